@@ -1,0 +1,34 @@
+# Entry points for building, playing and testing Skyward Salvage. Each target runs the setup script
+# first, so a fresh Debian machine needs nothing but these commands.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build play test test-cpp test-services services bench format clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	@bash scripts/play.sh $(BUILD_DIR)/skyward $(ARGS)
+
+test: build
+	@bash scripts/test.sh $(BUILD_DIR)
+
+services: setup
+	@node services/bin/serve.js
+
+bench: build
+	@bash scripts/bench.sh $(BUILD_DIR)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every test: the C++ suites through CTest, then the services' node:test suites (against SQLite,
+# and against a throw-away PostgreSQL server on loopback when one can be started). Fails when any fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build/release}
+status=0
+
+echo "== C++ tests"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || status=1
+
+echo "== services tests (SQLite)"
+(cd services && npm test) || status=1
+
+if database_url=$(bash scripts/pg-test-server.sh start); then
+  echo "== services tests (PostgreSQL)"
+  (cd services && DATABASE_URL="$database_url" npm test) || status=1
+  bash scripts/pg-test-server.sh stop
+else
+  echo "== services tests (PostgreSQL): no PostgreSQL server could be started" >&2
+  status=1
+fi
+
+if ((status)); then echo "some tests failed" >&2; fi
+exit $status
