@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts (or stops) a throw-away PostgreSQL server on loopback for the services' tests and prints its
-# connection URL. The cluster lives under build/pg-test and is made anew at each start.
+# connection URL. The cluster lives under the temp folder (where the postgres user can reach it) and is
+# made anew at each start.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD/build/pg-test
 port=${SKYWARD_PG_TEST_PORT:-54329}
+cd "$(dirname "$0")/.."
+root=${TMPDIR:-/tmp}/skyward-pg-test-$port
+
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -n "$bindir" ] || { echo "pg-test-server: PostgreSQL is not installed" >&2; exit 1; }
 
