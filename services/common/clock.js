@@ -1,0 +1,17 @@
+// The wall clock the services run on, as an object so tests can hand in a clock they step themselves.
+export const systemClock = Object.freeze({ now: () => Date.now() });
+
+// A clock that moves only when told to: for tests of expiry and settlement.
+export function manualClock(startMs = Date.UTC(2026, 0, 1)) {
+  let nowMs = startMs;
+  return {
+    now: () => nowMs,
+    advance: (ms) => {
+      nowMs += ms;
+      return nowMs;
+    },
+    set: (ms) => {
+      nowMs = ms;
+    },
+  };
+}

@@ -1,0 +1,82 @@
+// The embedded storage backend: one SQLite file (WAL journal) in the data directory, reached through
+// better-sqlite3. better-sqlite3 is synchronous, so asynchronous work inside a transaction is kept from
+// interleaving with other requests by running the transactions of this process one after another.
+// BEGIN IMMEDIATE takes the write lock at once, so several processes on one file also serialise.
+import Database from 'better-sqlite3';
+
+class SqliteTransaction {
+  constructor(storage) {
+    this.storage = storage;
+    this.dialect = 'sqlite';
+    this.forUpdate = '';
+  }
+  async all(sql, params = []) {
+    return this.storage.statement(sql).all(...bindable(params));
+  }
+  async get(sql, params = []) {
+    return this.storage.statement(sql).get(...bindable(params));
+  }
+  async run(sql, params = []) {
+    const statement = this.storage.statement(sql);
+    if (statement.reader) return { changes: statement.all(...bindable(params)).length };
+    return { changes: statement.run(...bindable(params)).changes };
+  }
+  async exec(sql) {
+    this.storage.db.exec(sql);
+  }
+}
+
+function bindable(params) {
+  return params.map((value) => (value === undefined ? null : typeof value === 'boolean' ? Number(value) : value));
+}
+
+export class SqliteStorage {
+  constructor(file) {
+    this.dialect = 'sqlite';
+    this.db = new Database(file);
+    this.db.pragma('journal_mode = WAL');
+    this.db.pragma('synchronous = NORMAL');
+    this.db.pragma('foreign_keys = ON');
+    this.db.pragma('busy_timeout = 5000');
+    this.statements = new Map();
+    this.tail = Promise.resolve();
+  }
+
+  statement(sql) {
+    let statement = this.statements.get(sql);
+    if (!statement) {
+      statement = this.db.prepare(sql);
+      this.statements.set(sql, statement);
+    }
+    return statement;
+  }
+
+  #enqueue(work) {
+    const run = this.tail.then(work);
+    this.tail = run.catch(() => {});
+    return run;
+  }
+
+  transaction(fn) {
+    return this.#enqueue(async () => {
+      this.db.exec('BEGIN IMMEDIATE');
+      try {
+        const result = await fn(new SqliteTransaction(this));
+        this.db.exec('COMMIT');
+        return result;
+      } catch (error) {
+        if (this.db.inTransaction) this.db.exec('ROLLBACK');
+        throw error;
+      }
+    });
+  }
+
+  read(fn) {
+    return this.#enqueue(() => fn(new SqliteTransaction(this)));
+  }
+
+  async close() {
+    await this.tail;
+    this.db.close();
+  }
+}

@@ -1,0 +1,91 @@
+// RS256 JSON Web Tokens for the services, with node:crypto only. The issuer signs tokens that carry the
+// subject, user name, issue and expiry times and a unique id; the verifier checks the header, signature,
+// issuer, token use and times, then asks the revocation list. Verification returns a result, never
+// throws, so a hostile token is just a refusal.
+import crypto from 'node:crypto';
+
+const maxTokenLength = 8192;
+const segmentPattern = /^[A-Za-z0-9_-]+$/;
+
+const encodeJson = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
+
+export class TokenIssuer {
+  constructor({ key, issuer, clock, accessTokenSeconds = 3600 }) {
+    Object.assign(this, { key, issuer, clock, accessTokenSeconds });
+  }
+
+  // Returns { token, claims }. tokenUse is "access" or "id"; claims adds members (e.g. email, scope).
+  issue({ subject, username, tokenUse = 'access', lifetimeSeconds = this.accessTokenSeconds, claims = {} }) {
+    if (typeof subject !== 'string' || !subject) throw new Error('a token needs a subject');
+    const iat = Math.floor(this.clock.now() / 1000);
+    const body = {
+      ...claims,
+      sub: subject,
+      iss: this.issuer,
+      token_use: tokenUse,
+      username,
+      iat,
+      auth_time: claims.auth_time ?? iat,
+      exp: iat + lifetimeSeconds,
+      jti: crypto.randomUUID(),
+    };
+    const signingInput = `${encodeJson({ alg: 'RS256', typ: 'JWT', kid: this.key.kid })}.${encodeJson(body)}`;
+    const signature = crypto.sign('sha256', Buffer.from(signingInput), this.key.privateKey).toString('base64url');
+    return { token: `${signingInput}.${signature}`, claims: body };
+  }
+}
+
+function decodeSegment(segment) {
+  const value = JSON.parse(Buffer.from(segment, 'base64url').toString('utf8'));
+  if (value === null || typeof value !== 'object' || Array.isArray(value)) throw new Error('not an object');
+  return value;
+}
+
+export class TokenVerifier {
+  // revocations: an object with isRevoked(claims) (see Revocations.js); leewaySeconds: how far in the future an
+  // issue time may lie (another process's clock).
+  constructor({ key, issuer, clock, revocations, leewaySeconds = 30 }) {
+    Object.assign(this, { key, issuer, clock, revocations, leewaySeconds });
+  }
+
+  // Resolves to { ok: true, claims } or { ok: false, reason } with reason one of "missing",
+  // "malformed", "signature", "issuer", "use", "expired", "revoked".
+  async verify(token, { tokenUse = 'access' } = {}) {
+    if (typeof token !== 'string' || token.length === 0) return { ok: false, reason: 'missing' };
+    const parts = token.length <= maxTokenLength ? token.split('.') : [];
+    if (parts.length !== 3 || !parts.every((part) => segmentPattern.test(part))) {
+      return { ok: false, reason: 'malformed' };
+    }
+    let header;
+    let claims;
+    try {
+      header = decodeSegment(parts[0]);
+      claims = decodeSegment(parts[1]);
+    } catch {
+      return { ok: false, reason: 'malformed' };
+    }
+    if (header.alg !== 'RS256' || header.kid !== this.key.kid) return { ok: false, reason: 'signature' };
+    const signed = crypto.verify(
+      'sha256',
+      Buffer.from(`${parts[0]}.${parts[1]}`),
+      this.key.publicKey,
+      Buffer.from(parts[2], 'base64url'),
+    );
+    if (!signed) return { ok: false, reason: 'signature' };
+    if (claims.iss !== this.issuer) return { ok: false, reason: 'issuer' };
+    if (claims.token_use !== tokenUse) return { ok: false, reason: 'use' };
+    const fieldsWellFormed =
+      typeof claims.sub === 'string' &&
+      claims.sub.length > 0 &&
+      typeof claims.jti === 'string' &&
+      Number.isSafeInteger(claims.exp) &&
+      Number.isSafeInteger(claims.iat);
+    if (!fieldsWellFormed) return { ok: false, reason: 'malformed' };
+    const nowSeconds = this.clock.now() / 1000;
+    if (claims.exp <= nowSeconds || claims.iat > nowSeconds + this.leewaySeconds) {
+      return { ok: false, reason: 'expired' };
+    }
+    if (this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
+    return { ok: true, claims };
+  }
+}

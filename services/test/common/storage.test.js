@@ -1,0 +1,75 @@
+// Runs against SQLite, or PostgreSQL when DATABASE_URL is set.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { openStorage } from '../../common/storage/Storage.js';
+import { testConfig, usingPostgres } from '../support/testConfig.js';
+
+const widgets = [
+  { id: 'test/001-widgets', sql: 'CREATE TABLE widgets (id TEXT PRIMARY KEY, count BIGINT NOT NULL)' },
+];
+let env;
+let storage;
+
+before(async () => {
+  env = testConfig();
+  storage = await openStorage(env.config, { migrations: widgets });
+});
+after(async () => {
+  await storage.close();
+  await env.cleanup();
+});
+
+test('migrations apply once and later lists add only what is new', async () => {
+  assert.deepEqual(await storage.migrate(widgets), []);
+  const more = [...widgets, { id: 'test/002-gadgets', sqlite: 'CREATE TABLE gadgets (id TEXT)', postgres: 'CREATE TABLE gadgets (id TEXT)' }];
+  assert.deepEqual(await storage.migrate(more), ['test/002-gadgets']);
+  assert.deepEqual(await storage.migrate(more), []);
+  await assert.rejects(storage.migrate([widgets[0], widgets[0]]), /repeated/);
+});
+
+test('a failing migration leaves nothing half applied', async () => {
+  const broken = [{ id: 'test/003-broken', sql: 'CREATE TABLE half (id TEXT); CREATE TABLE half (id TEXT);' }];
+  await assert.rejects(storage.migrate(broken));
+  const rows = await storage.read((tx) => tx.all("SELECT id FROM schema_migrations WHERE id = 'test/003-broken'"));
+  assert.deepEqual(rows, []);
+  await storage.migrate([{ id: 'test/003-broken', sql: 'CREATE TABLE half (id TEXT)' }]);
+});
+
+test('a transaction that throws is rolled back, one that resolves is kept', async () => {
+  await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', ['kept', 1]));
+  await assert.rejects(
+    storage.transaction(async (tx) => {
+      await tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', ['lost', 1]);
+      throw new Error('abort');
+    }),
+    /abort/,
+  );
+  const ids = await storage.read((tx) => tx.all('SELECT id FROM widgets ORDER BY id'));
+  assert.deepEqual(ids.map((row) => row.id), ['kept']);
+});
+
+test('concurrent read-modify-write transactions with row locks lose no update', async () => {
+  await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', ['counter', 0]));
+  const increment = () =>
+    storage.transaction(async (tx) => {
+      const row = await tx.get(`SELECT count FROM widgets WHERE id = ?${tx.forUpdate}`, ['counter']);
+      await tx.run('UPDATE widgets SET count = ? WHERE id = ?', [row.count + 1, 'counter']);
+    });
+  await Promise.all(Array.from({ length: 40 }, increment));
+  const row = await storage.read((tx) => tx.get('SELECT count FROM widgets WHERE id = ?', ['counter']));
+  assert.equal(row.count, 40);
+});
+
+test('hostile text is bound as a value, never run as SQL', async () => {
+  const hostile = "x'); DROP TABLE widgets; --";
+  await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', [hostile, 2]));
+  const row = await storage.read((tx) => tx.get('SELECT count FROM widgets WHERE id = ?', [hostile]));
+  assert.equal(row.count, 2);
+});
+
+test('the embedded database lives in an owner-only data directory', { skip: usingPostgres }, () => {
+  assert.equal(fs.statSync(env.config.dataDir).mode & 0o777, 0o700);
+  assert.ok(fs.existsSync(path.join(env.config.dataDir, 'skyward.sqlite')));
+});
