@@ -1,0 +1,146 @@
+// AnswerDecoder: parsing with limits, and the reads of scalar members.
+#include "marketplace/client/AnswerDecoder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Halvorn {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+template <class Number>
+bool ParseNumber(std::string_view text, Number& out) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<AnswerJson> ParseAnswer(std::string_view body) {
+    if (body.empty() || body.size() > kMaxAnswerBytes) {
+        return std::nullopt;
+    }
+    bool tooDeep = false;
+    AnswerJson json = AnswerJson::parse(
+        body.begin(), body.end(),
+        [&tooDeep](int depth, AnswerJson::parse_event_t, AnswerJson&) {
+            if (static_cast<std::size_t>(depth) > kMaxAnswerDepth) {
+                tooDeep = true;
+                return false;  // drop what lies that deep; the answer is refused below
+            }
+            return true;
+        },
+        false);
+    if (json.is_discarded() || tooDeep) {
+        return std::nullopt;
+    }
+    return json;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool ReadMember(const AnswerJson& json, std::int32_t& out) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(kMax)) {
+            return false;
+        }
+        out = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (json.is_number_integer()) {
+        const auto value = json.get<std::int64_t>();
+        if (value < kMin || value > kMax) {
+            return false;
+        }
+        out = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (json.is_number_float()) {
+        // A whole number written with a fraction part (3.0) still reads as an integer.
+        const double value = json.get<double>();
+        if (!std::isfinite(value) || value != std::trunc(value) || value < kMin || value > kMax) {
+            return false;
+        }
+        out = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (json.is_string()) {
+        return ParseNumber(json.get_ref<const std::string&>(), out);
+    }
+    return false;
+}
+
+bool ReadMember(const AnswerJson& json, double& out) {
+    if (json.is_number()) {
+        out = json.get<double>();
+        return true;
+    }
+    if (json.is_string()) {
+        double value = 0;
+        if (!ParseNumber(json.get_ref<const std::string&>(), value) || !std::isfinite(value)) {
+            return false;
+        }
+        out = value;
+        return true;
+    }
+    return false;
+}
+
+bool ReadMember(const AnswerJson& json, float& out) {
+    double value = 0;
+    if (!ReadMember(json, value) || std::abs(value) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ReadMember(const AnswerJson& json, bool& out) {
+    if (json.is_boolean()) {
+        out = json.get<bool>();
+        return true;
+    }
+    if (json.is_string()) {
+        const std::string_view text = Trimmed(json.get_ref<const std::string&>());
+        if (SameNameIgnoringCase(text, "true") || SameNameIgnoringCase(text, "false")) {
+            out = SameNameIgnoringCase(text, "true");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadMember(const AnswerJson& json, std::string& out) {
+    if (json.is_string()) {
+        out = json.get<std::string>();
+        return true;
+    }
+    if (json.is_number()) {
+        out = json.dump();  // a number where text is declared keeps its decimal text
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Halvorn
