@@ -1,0 +1,63 @@
+// A process killed at any point while saving never leaves a torn progress file: the file always decodes
+// to either the catalogue that was there before or the one being written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "engine/storage/AppStorage.h"
+#include "game/state/ProgressFile.h"
+#include "tests/engine/storage/TemporaryDirectory.h"
+#include "tests/game/state/CatalogueSamples.h"
+
+namespace game {
+namespace {
+
+TEST(ProgressFileCrash, KilledWhileSavingLeavesTheOldOrTheNewCatalogue) {
+    engine::testing::TemporaryDirectory directory;
+    const AllPlane older = testing::SampleCatalogue(6, 0);
+    const AllPlane newer = testing::SampleCatalogue(6, 1);
+    ProgressFile file(directory.Path().string(), [](std::string_view) {});
+    ASSERT_TRUE(file.SaveData(older).Ok());
+
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    int kills = 0;
+    int newerSeen = 0;
+    while (kills < 250 && std::chrono::steady_clock::now() < deadline) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = kills;; ++i) {
+                (void)file.SaveData(i % 2 == 0 ? newer : older);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ++kills;
+
+        AllPlane loaded;
+        ASSERT_EQ(file.LoadData(loaded), ProgressFile::LoadOutcome::Loaded) << "after kill " << kills;
+        ASSERT_TRUE(loaded == older || loaded == newer) << "after kill " << kills;
+        newerSeen += loaded == newer ? 1 : 0;
+    }
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(newerSeen, 0) << "the children must have completed some saves";
+    EXPECT_LT(newerSeen, kills) << "and some saves of the older catalogue";
+    int tornWrites = 0;  // temporary files left by children killed in the middle of a save
+    for (const auto& entry : std::filesystem::directory_iterator(directory.Path())) {
+        tornWrites += entry.path().filename().string().find(".tmp-") != std::string::npos ? 1 : 0;
+    }
+    std::printf("%d kills: newer catalogue after %d, %d killed mid-save\n", kills, newerSeen, tornWrites);
+}
+
+}  // namespace
+}  // namespace game
