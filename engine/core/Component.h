@@ -1,0 +1,89 @@
+// Component: the base of every behaviour attached to a scene object. The engine calls, in this order:
+//   Awake        once, when the component is created (for scene content: after the whole scene or
+//                template is built and its references resolved, in file order)
+//   OnEnable     each time the component becomes active and enabled (object active in the hierarchy)
+//   Start        once, before the first Update of the first frame in which it is active and enabled
+//   Update       every frame while active and enabled
+//   OnDisable    each time it stops being active and enabled (and before OnDestroy)
+//   OnDestroy    once, when its object is destroyed (end of frame) or the scene is unloaded
+// plus contacts (after the physics step, with the handle of the other collider's object) and the
+// application's pause and focus changes. Tasks started here end when the object is deactivated.
+#pragma once
+
+#include <string>
+
+#include "engine/core/ObjectHandle.h"
+#include "engine/core/Task.h"
+#include "engine/core/TaskHandle.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+class Time;
+class Transform;
+
+class Component {
+  public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(ObjectHandle /*other*/) {}
+    virtual void OnTriggerExit2D(ObjectHandle /*other*/) {}
+    virtual void OnCollisionEnter2D(ObjectHandle /*other*/) {}
+    virtual void OnCollisionExit2D(ObjectHandle /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    // The object this component sits on; valid for the component's whole life.
+    GameObject& Object() const { return *object_; }
+    ObjectHandle Handle() const;
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+    const Time& GetTime() const;
+
+    bool IsEnabled() const { return enabled_; }
+    // Like object activation for this component alone: OnEnable / OnDisable when that changes whether
+    // it is active and enabled. Its tasks keep running.
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // The first component of type T on this component's object, or null.
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a task owned by this component (see Task.h). Starting on an inactive object is refused
+    // with a log line and an empty handle, as the task would end at once.
+    TaskHandle StartTask(Task task);
+    void StopAllTasks();
+
+    // The name the component was registered under, or empty for one made in code and not registered.
+    const std::string& TypeName() const { return typeName_; }
+
+  protected:
+    Component() = default;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneBuilder;
+    friend class ComponentRegistry;
+
+    GameObject* object_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool awake_ = false;          // Awake has run
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Scene: owns the scene's objects in stable slots and runs their components' per-frame phases.
+// Objects are made from content (SceneLoader, templates) or in code (CreateObject), found by tag,
+// name, path or id, and destroyed at the end of the frame or after a delay in game time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/ObjectHandle.h"
+#include "engine/core/References.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class GameObject;
+
+class Scene {
+  public:
+    Scene(Engine& engine, std::string name);
+    // Unloading: OnDisable and OnDestroy for every component, tasks ended, then systems destroyed.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Engine& GetEngine() const { return engine_; }
+
+    // A new active object with no components, last child of `parent` (unset: a root object).
+    ObjectHandle CreateObject(std::string name, ObjectHandle parent = {});
+
+    // The object, or null when the handle is unset, stale or its object destroyed.
+    GameObject* Get(ObjectHandle handle) const;
+    bool IsAlive(ObjectHandle handle) const { return Get(handle) != nullptr; }
+
+    // Destroys the object and its descendants at the end of this frame, or once `delaySeconds` of game
+    // time have passed (a time scale of 0 holds the countdown). Destroying twice keeps the earlier time.
+    void Destroy(ObjectHandle handle, float delaySeconds = 0.0f);
+
+    // Creates an instance of a template under `parent` (unset: at the root) at a world position and
+    // rotation. Awake and OnEnable run before this returns. Unset handle (and a log line) when the
+    // template is unknown.
+    ObjectHandle Instantiate(const TemplateRef& templ, ObjectHandle parent, Vec2 worldPosition,
+                             float worldRotation = 0.0f);
+
+    // Finding: only objects active in the hierarchy, in scene order (depth-first, authored order).
+    ObjectHandle FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<ObjectHandle>& out) const;
+    // A root object's name, or a path "Root/Child/Grandchild" (active or not).
+    ObjectHandle Find(std::string_view path) const;
+    // The scene object authored with "id" (active or not).
+    ObjectHandle FindById(std::string_view id) const;
+
+    const std::vector<ObjectHandle>& Roots() const { return roots_; }
+    std::size_t ObjectCount() const { return liveObjects_; }
+
+    // The scene's system of type T, made as T(*this) on first use.
+    template <class T>
+    T& System();
+
+    // Frame phases, run by Engine::Step in this order.
+    void RunStarts();
+    void RunUpdates();
+    void RunSystems(const class Time& time);
+    void AdvanceDelayedDestruction(float gameDelta);
+    void DestroyPending();
+
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationFocus(bool focused);
+
+  private:
+    friend class GameObject;
+    friend class SceneBuilder;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 0;
+    };
+    struct DelayedDestroy {
+        ObjectHandle handle;
+        float remaining = 0.0f;
+    };
+
+    ObjectHandle Allocate(std::string name);
+    void Attach(ObjectHandle child, ObjectHandle parent);
+    void Detach(GameObject& object);
+    void RegisterComponent(Component& component);
+    void MarkForDestruction(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void Free(GameObject& object);
+    template <class Visit>
+    bool VisitDepthFirst(const std::vector<ObjectHandle>& level, bool activeOnly, Visit& visit) const;
+    SceneSystem* FindSystem(std::type_index type) const;
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveObjects_ = 0;
+    std::vector<ObjectHandle> roots_;
+    std::vector<Component*> components_;  // creation order: the order of Start and Update
+    std::vector<Component*> pendingStart_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    bool unloading_ = false;
+};
+
+template <class T>
+T& Scene::System() {
+    static_assert(std::is_base_of_v<SceneSystem, T>,
+                  "Scene::System<T>: T must derive from engine::SceneSystem");
+    if (SceneSystem* found = FindSystem(typeid(T))) {
+        return static_cast<T&>(*found);
+    }
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    AddSystem(typeid(T), std::move(made));
+    return system;
+}
+
+}  // namespace engine
