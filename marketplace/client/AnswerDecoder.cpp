@@ -28,33 +28,49 @@ bool ParseNumber(std::string_view text, Number& out) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// Deepest nesting of arrays and objects in JSON text, brackets inside strings not counted. Measured
+// before parsing so that hostile nesting is refused without building it.
+std::size_t NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::optional<AnswerJson> ParseAnswer(std::string_view body) {
-    if (body.empty() || body.size() > kMaxAnswerBytes) {
+    if (body.empty() || body.size() > kMaxAnswerBytes || NestingDepth(body) > kMaxAnswerDepth) {
         return std::nullopt;
     }
-    bool tooDeep = false;
-    AnswerJson json = AnswerJson::parse(
-        body.begin(), body.end(),
-        [&tooDeep](int depth, AnswerJson::parse_event_t, AnswerJson&) {
-            if (static_cast<std::size_t>(depth) > kMaxAnswerDepth) {
-                tooDeep = true;
-                return false;  // drop what lies that deep; the answer is refused below
-            }
-            return true;
-        },
-        false);
-    if (json.is_discarded() || tooDeep) {
+    AnswerJson json = AnswerJson::parse(body.begin(), body.end(), nullptr, false);
+    if (json.is_discarded()) {
         return std::nullopt;
     }
     return json;
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    // Member names are ASCII; folding by hand keeps the locale out of the hot loop of decoding.
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool ReadMember(const AnswerJson& json, std::int32_t& out) {
