@@ -1,0 +1,120 @@
+"""Projectiles, particle sprites and the shield bubble."""
+import math
+import random
+
+import shapes
+from aircraft import Drawing
+from canvas import Canvas, box_blur
+from paint import linear, radial, rgb, shade, solid, with_alpha
+
+
+def _glow_orb(size, core, edge):
+    c = Canvas(size, size)
+    h = size / 2
+    c.fill([shapes.circle(h, h, h)], radial((h, h), h, [(0.0, (1, 1, 1, 1)), (0.3, rgb(core)),
+                                                       (0.6, with_alpha(rgb(edge), 0.7)),
+                                                       (1.0, with_alpha(rgb(edge), 0.0))]))
+    return c
+
+
+def _tracer(width, height, core, edge):
+    """An elongated bullet flying up: a hot white core inside a coloured glow."""
+    c = Canvas(width, height)
+    cx = width / 2
+    c.fill([shapes.ellipse(cx, height / 2, cx, height / 2)], radial((cx, height * 0.4), height / 2, [
+        (0.0, with_alpha(rgb(edge), 0.9)), (1.0, with_alpha(rgb(edge), 0.0))], squash=width / height * 1.2))
+    c.fill([shapes.ellipse(cx, height * 0.45, cx * 0.45, height * 0.36)], linear((0, 0), (0, height), [
+        (0.0, (1, 1, 1, 1)), (0.5, rgb(core)), (1.0, with_alpha(rgb(core), 0.2))]))
+    return c
+
+
+def player_bullet(level):
+    looks = [(10, 26, "#fff07a", "#ffb020"), (12, 30, "#ffd07a", "#ff6a10"), (12, 32, "#c8ffff", "#20b8ff"),
+             (14, 34, "#f0c8ff", "#a040ff")]
+    return lambda: _tracer(*looks[level])
+
+
+def bomb():
+    d = Drawing(40, 1)
+    body = rgb("#6a7480")
+    d.fill([[(40, 78), (24, 96), (28, 98), (50, 88), (72, 98), (76, 96), (60, 78)]], solid(rgb("#d83a3a")))
+    d.cylinder([shapes.smooth_profile(50, [(6, 0.5), (14, 8), (30, 10), (84, 10), (90, 7)])], body, 50, 10)
+    d.fill([shapes.rect(40, 18, 60, 24)], solid(rgb("#f2c230")), mode="atop")
+    d.fill([shapes.ellipse(50, 96, 7, 5)], radial(d.pt(50, 94), 8 * d.k, [(0.0, (1, 1, 0.8, 1)),
+                                                                          (1.0, (1, 0.4, 0, 0))]))
+    d.canvas.outline(1.0, rgb("#1a1e24"))
+    # the drawing is square; keep only the slim middle so the sprite is 16 x 40
+    return _crop(d.canvas, 12, 0, 16, 40)
+
+
+def _crop(c, x0, y0, w, h):
+    out = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            s, p = (y + y0) * c.width + x + x0, y * w + x
+            out.r[p], out.g[p], out.b[p], out.a[p] = c.r[s], c.g[s], c.b[s], c.a[s]
+    return out
+
+
+def soft_circle():
+    return _glow_orb(64, "#ffffff", "#ffffff")
+
+
+def spark():
+    c = Canvas(32, 32)
+    c.fill([shapes.star(16, 16, 16, 2.6, tips=4, rotation=0)], radial((16, 16), 16, [
+        (0.0, (1, 1, 1, 1)), (0.5, (1, 0.9, 0.6, 0.9)), (1.0, (1, 0.7, 0.3, 0.0))]))
+    c.fill([shapes.circle(16, 16, 5)], radial((16, 16), 5, [(0.0, (1, 1, 1, 1)), (1.0, (1, 1, 1, 0))]))
+    return c
+
+
+def smoke():
+    rng = random.Random(71)
+    c = Canvas(64, 64)
+    for _ in range(14):
+        a, r = rng.uniform(0, 2 * math.pi), rng.uniform(0, 14)
+        x, y, s = 32 + r * math.cos(a), 32 + r * math.sin(a), rng.uniform(8, 14)
+        grey = rng.uniform(0.45, 0.7)
+        c.fill([shapes.circle(x, y, s)], radial((x - s * 0.3, y - s * 0.3), s * 1.3, [
+            (0.0, (grey + 0.2, grey + 0.2, grey + 0.2, 0.5)), (1.0, (grey, grey, grey, 0.25))]))
+    for channel in (c.r, c.g, c.b, c.a):
+        channel[:] = box_blur(channel, 64, 64, 2)
+    return c
+
+
+def shield_bubble():
+    c = Canvas(160, 160)
+    c.fill([shapes.circle(80, 80, 78)], radial((80, 80), 78, [
+        (0.0, rgb("#60d8ff", 0.05)), (0.72, rgb("#60d8ff", 0.18)), (0.93, rgb("#a8f0ff", 0.75)),
+        (1.0, rgb("#ffffff", 0.0))]))
+    c.fill([shapes.ellipse(56, 48, 26, 14, rotation=-0.6)], solid((1, 1, 1, 0.35)))
+    return c
+
+
+def turret():
+    d = Drawing(48, 2)
+    metal = rgb("#5a626e")
+    for dx in (-9, 9):
+        d.fill([shapes.rect(50 + dx - 4, 50, 50 + dx + 4, 98)], solid(rgb("#2a2e34")))
+    d.fill([shapes.circle(50, 50, 30)], radial(d.pt(40, 40), 40 * d.k, [(0.0, shade(metal, 0.5)),
+                                                                      (1.0, shade(metal, -0.4))]))
+    d.fill([shapes.circle(50, 50, 12)], solid(shade(metal, -0.5)))
+    d.canvas.outline(1.0, rgb("#14161c"))
+    return d.canvas
+
+
+def jobs():
+    out = [("bullet_player_%d" % (i + 1), player_bullet(i), (), "player bullet look %d (fire-power level), nose up"
+            % (i + 1)) for i in range(4)]
+    out += [
+        ("bullet_enemy", lambda: _glow_orb(18, "#ff9a7a", "#ff2a1a"), (), "enemy bullet, red glowing orb 18x18"),
+        ("bullet_wingman", lambda: _tracer(10, 24, "#d0ffd0", "#30e060"), (), "wingman bullet, green tracer 10x24"),
+        ("bullet_boss_power", lambda: _glow_orb(36, "#ffa0ff", "#e020c0"), (), "boss power shot, magenta orb 36x36"),
+        ("bomb", bomb, (), "homing bomb, nose up, 16x40"),
+        ("turret", turret, (), "boss gun turret that turns toward the player, barrels down, 48x48"),
+        ("particle_soft", soft_circle, (), "soft white circle particle 64x64 (tinted by emitters)"),
+        ("particle_spark", spark, (), "four-point spark particle 32x32"),
+        ("particle_smoke", smoke, (), "smoke puff particle 64x64"),
+        ("shield_bubble", shield_bubble, (), "translucent shield bubble 160x160"),
+    ]
+    return out
