@@ -1,0 +1,61 @@
+// BigNumber: an owned OpenSSL big integer (non-negative) with the few operations SRP needs, and the
+// user pool's hex forms of it: plain lower-case hex, and the padded byte form PAD(v) that goes into
+// every hash (the minimal two's-complement encoding: a leading zero byte when the top bit is set).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "marketplace/accounts/CryptoPrimitives.h"
+
+struct bignum_st;
+struct bignum_ctx;
+
+namespace Halvorn {
+
+class BigNumber {
+  public:
+    BigNumber();  // zero
+    static BigNumber FromWord(unsigned long value);
+    // Hex digits of either case, at least one, nothing else; nothing when `hex` is not that.
+    static std::optional<BigNumber> FromHex(std::string_view hex);
+    static BigNumber FromBytes(const Bytes& bigEndian);
+
+    BigNumber(const BigNumber& other);
+    BigNumber& operator=(const BigNumber& other);
+    BigNumber(BigNumber&&) noexcept = default;
+    BigNumber& operator=(BigNumber&&) noexcept = default;
+    ~BigNumber();
+
+    // Lower-case hex without leading zeros; "0" for zero.
+    std::string ToHex() const;
+    // PAD(v): the hex digits made even in length, then "00" in front when the first digit is 8-f.
+    Bytes Padded() const;
+
+    bool IsZero() const;
+    // Marks a secret exponent so modular exponentiation takes constant time for it.
+    void MarkSecret();
+
+    // (this ^ exponent) mod modulus.
+    BigNumber ModExp(const BigNumber& exponent, const BigNumber& modulus) const;
+    BigNumber ModMul(const BigNumber& other, const BigNumber& modulus) const;
+    BigNumber ModSub(const BigNumber& other, const BigNumber& modulus) const;
+    BigNumber ModAdd(const BigNumber& other, const BigNumber& modulus) const;
+    BigNumber Mod(const BigNumber& modulus) const;
+    BigNumber Mul(const BigNumber& other) const;
+    BigNumber Add(const BigNumber& other) const;
+
+    friend bool operator==(const BigNumber& a, const BigNumber& b);
+
+  private:
+    struct Free {
+        void operator()(bignum_st* value) const;
+    };
+    explicit BigNumber(bignum_st* value) : value_(value) {}
+
+    std::unique_ptr<bignum_st, Free> value_;
+};
+
+}  // namespace Halvorn
