@@ -20,7 +20,8 @@ export const commonSettings = {
   marketplacePort: { env: 'SKYWARD_MARKETPLACE_PORT', type: 'integer', default: 4100 },
   userPoolPort: { env: 'SKYWARD_USERPOOL_PORT', type: 'integer', default: 4101 },
   adNetworkPort: { env: 'SKYWARD_ADS_PORT', type: 'integer', default: 4102 },
-  marketplacePublicUrl: { env: 'SKYWARD_MARKETPLACE_PUBLIC_URL', default: 'http://127.0.0.1:4100' },
+  // Base URL of the marketplace's pictures in its answers; by default the address the server bound.
+  marketplacePublicUrl: { env: 'SKYWARD_MARKETPLACE_PUBLIC_URL', default: null },
   tokenIssuer: { env: 'SKYWARD_TOKEN_ISSUER', default: 'http://127.0.0.1:4101/us-east-1_Local1' },
   accessTokenSeconds: { env: 'SKYWARD_ACCESS_TOKEN_SECONDS', type: 'integer', default: 3600 },
 };

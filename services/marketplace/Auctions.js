@@ -1,0 +1,275 @@
+// The rules of lots. Every change runs in one transaction that first locks the lot, then the players
+// involved (in id order), then holdings, so concurrent bids, buyouts, cancels and settlements of one
+// lot happen one after another and nothing is created or lost:
+//   - creating a lot moves its units from the seller's holding into escrow (the lot);
+//   - a bid must beat the current bid and stay below the buyout price; it is held from the bidder's
+//     balance and released when someone outbids it (or the lot is cancelled or bought out);
+//   - a buyout pays the seller the price less the house fee and moves the units to the buyer;
+//   - only the seller may cancel, and only while the lot is open: the units go back, a held bid is
+//     released;
+//   - a lot past its expiration settles: to the highest bidder at the bid (less the fee for the seller),
+//     or back to the seller when nobody bid.
+// Prices are for the whole lot. A refused bid, buyout or cancel answers false.
+import { GraphQLError } from 'graphql';
+import { ulid } from '../common/ids.js';
+import { badInput } from './Arguments.js';
+import { addUnits, takeUnits } from './Inventory.js';
+import { actions, writeLog } from './Logs.js';
+import { feeCents } from './Money.js';
+import { decodeToken, pageOf } from './Paging.js';
+import { addBalance, lockPlayers } from './Players.js';
+import { auctionRecord, auctionSelect } from './Records.js';
+
+export class Auctions {
+  // rules: { clock, feeRate, durationUnitMs, publicUrl }
+  constructor(storage, rules) {
+    this.storage = storage;
+    this.rules = rules;
+  }
+
+  fee(priceCents) {
+    return feeCents(priceCents, this.rules.feeRate);
+  }
+
+  async #lockLot(tx, auctionId) {
+    return tx.get(`SELECT * FROM market_auctions WHERE id = ?${tx.forUpdate}`, [auctionId]);
+  }
+
+  async #closeLot(tx, lot, status, { buyerId = null, fee = 0, now }) {
+    const closed = await tx.run(
+      `UPDATE market_auctions SET status = ?, buyer_id = ?, fee = ?, closed_at = ? WHERE id = ? AND status = 'open'`,
+      [status, buyerId, fee, now, lot.id],
+    );
+    // The lot was locked and seen open in this transaction; anything else is a bug in the locking.
+    if (closed.changes !== 1) throw new Error(`lot ${lot.id} changed under its lock`);
+  }
+
+  async #releaseBid(tx, lot, now, newBidderId = null) {
+    if (!lot.high_bidder_id) return;
+    await addBalance(tx, lot.high_bidder_id, lot.bid);
+    await writeLog(tx, now, {
+      playerId: lot.high_bidder_id,
+      action: actions.outBid,
+      auction: lot,
+      bid: lot.bid,
+      price: lot.buyout,
+      bidderId: newBidderId,
+    });
+  }
+
+  async #recordSale(tx, lot, { buyerId, price, now }) {
+    const fee = this.fee(price);
+    await addBalance(tx, lot.seller_id, price - fee);
+    await addUnits(tx, buyerId, lot.item_id, lot.quantity, now);
+    await tx.run('UPDATE market_players SET buy_count = buy_count + 1, buy_amount = buy_amount + ? WHERE id = ?', [
+      price,
+      buyerId,
+    ]);
+    await tx.run('UPDATE market_players SET sold_count = sold_count + 1, sold_amount = sold_amount + ? WHERE id = ?', [
+      price - fee,
+      lot.seller_id,
+    ]);
+    return fee;
+  }
+
+  // input: validated { gameId, itemId, durationDays, bidCents, buyoutCents, quantity } (lot totals).
+  async create(sellerId, input) {
+    const now = this.rules.clock.now();
+    const id = await this.storage.transaction(async (tx) => {
+      const item = await tx.get('SELECT item_id FROM market_items WHERE item_id = ? AND game_id = ?', [input.itemId, input.gameId]);
+      if (!item) throw badInput('itemId is not an item of this game');
+      await lockPlayers(tx, [sellerId]);
+      if (!(await takeUnits(tx, sellerId, input.itemId, input.quantity, now))) {
+        throw new GraphQLError('not enough units of this item to put up', { extensions: { code: 'REFUSED' } });
+      }
+      const lot = {
+        id: ulid(now),
+        quantity: input.quantity,
+        bid: input.bidCents,
+        buyout: input.buyoutCents,
+      };
+      await tx.run(
+        `INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, status, created_at, expires_at)
+         VALUES (?, ?, ?, ?, ?, ?, ?, 'open', ?, ?)`,
+        [lot.id, input.gameId, input.itemId, sellerId, lot.quantity, lot.bid, lot.buyout, now, now + input.durationDays * this.rules.durationUnitMs],
+      );
+      await tx.run('UPDATE market_players SET posted_auctions_count = posted_auctions_count + 1 WHERE id = ?', [sellerId]);
+      const fee = this.fee(lot.buyout);
+      await writeLog(tx, now, {
+        playerId: sellerId,
+        action: actions.created,
+        auction: lot,
+        bid: lot.bid,
+        price: lot.buyout,
+        fee,
+        profit: lot.buyout - fee,
+      });
+      return lot.id;
+    });
+    return this.get(id);
+  }
+
+  async get(auctionId) {
+    const row = await this.storage.read((tx) => tx.get(`${auctionSelect} WHERE a.id = ?`, [auctionId]));
+    return row ? auctionRecord(row, this.rules.publicUrl) : null;
+  }
+
+  // Runs work(tx, lot, now) on the locked lot when it is open and not expired; settles it when it has
+  // expired. Resolves to false when the lot is missing, closed or expired.
+  #onOpenLot(auctionId, work) {
+    return this.storage.transaction(async (tx) => {
+      const now = this.rules.clock.now();
+      const lot = await this.#lockLot(tx, auctionId);
+      if (!lot || lot.status !== 'open') return false;
+      if (lot.expires_at <= now) {
+        await this.#settle(tx, lot, now);
+        return false;
+      }
+      return work(tx, lot, now);
+    });
+  }
+
+  bid(bidderId, auctionId, amountCents) {
+    return this.#onOpenLot(auctionId, async (tx, lot, now) => {
+      if (lot.seller_id === bidderId || amountCents <= lot.bid || amountCents >= lot.buyout) return false;
+      const players = await lockPlayers(tx, [bidderId, lot.high_bidder_id]);
+      const raisingOwn = lot.high_bidder_id === bidderId;
+      const needed = raisingOwn ? amountCents - lot.bid : amountCents;
+      if (!players.has(bidderId) || players.get(bidderId).balance < needed) return false;
+      if (!raisingOwn) await this.#releaseBid(tx, lot, now, bidderId);
+      await addBalance(tx, bidderId, -needed);
+      await tx.run('UPDATE market_auctions SET bid = ?, high_bidder_id = ? WHERE id = ?', [amountCents, bidderId, lot.id]);
+      await writeLog(tx, now, {
+        playerId: bidderId,
+        action: actions.bid,
+        auction: lot,
+        bid: amountCents,
+        price: lot.buyout,
+        bidderId,
+      });
+      return true;
+    });
+  }
+
+  buyout(buyerId, auctionId) {
+    return this.#onOpenLot(auctionId, async (tx, lot, now) => {
+      if (lot.seller_id === buyerId) return false;
+      const players = await lockPlayers(tx, [buyerId, lot.seller_id, lot.high_bidder_id]);
+      const held = lot.high_bidder_id === buyerId ? lot.bid : 0;
+      if (!players.has(buyerId) || players.get(buyerId).balance + held < lot.buyout) return false;
+      if (held === 0) await this.#releaseBid(tx, lot, now);
+      await addBalance(tx, buyerId, -(lot.buyout - held));
+      const fee = await this.#recordSale(tx, lot, { buyerId, price: lot.buyout, now });
+      await this.#closeLot(tx, lot, 'sold', { buyerId, fee, now });
+      await writeLog(tx, now, { playerId: buyerId, action: actions.buyout, auction: lot, price: lot.buyout, buyerId });
+      await writeLog(tx, now, {
+        playerId: lot.seller_id,
+        action: actions.sold,
+        auction: lot,
+        price: lot.buyout,
+        fee,
+        profit: lot.buyout - fee,
+        buyerId,
+      });
+      return true;
+    });
+  }
+
+  cancel(sellerId, auctionId) {
+    return this.#onOpenLot(auctionId, async (tx, lot, now) => {
+      if (lot.seller_id !== sellerId) return false;
+      await lockPlayers(tx, [lot.seller_id, lot.high_bidder_id]);
+      await this.#releaseBid(tx, lot, now);
+      await addUnits(tx, lot.seller_id, lot.item_id, lot.quantity, now);
+      await this.#closeLot(tx, lot, 'cancelled', { now });
+      const fee = this.fee(lot.buyout);
+      await writeLog(tx, now, {
+        playerId: sellerId,
+        action: actions.cancelled,
+        auction: lot,
+        bid: lot.bid,
+        price: lot.buyout,
+        fee,
+        profit: lot.buyout - fee,
+      });
+      return true;
+    });
+  }
+
+  async #settle(tx, lot, now) {
+    await lockPlayers(tx, [lot.seller_id, lot.high_bidder_id]);
+    if (!lot.high_bidder_id) {
+      await addUnits(tx, lot.seller_id, lot.item_id, lot.quantity, now);
+      await this.#closeLot(tx, lot, 'expired', { now });
+      await writeLog(tx, now, { playerId: lot.seller_id, action: actions.expired, auction: lot, bid: lot.bid, price: lot.buyout });
+      return;
+    }
+    const winnerId = lot.high_bidder_id;
+    const fee = await this.#recordSale(tx, lot, { buyerId: winnerId, price: lot.bid, now });
+    await this.#closeLot(tx, lot, 'won', { buyerId: winnerId, fee, now });
+    await writeLog(tx, now, { playerId: winnerId, action: actions.wonBid, auction: lot, bid: lot.bid, price: lot.bid, bidderId: winnerId });
+    await writeLog(tx, now, {
+      playerId: lot.seller_id,
+      action: actions.soldBid,
+      auction: lot,
+      bid: lot.bid,
+      price: lot.bid,
+      fee,
+      profit: lot.bid - fee,
+      bidderId: winnerId,
+      buyerId: winnerId,
+    });
+  }
+
+  // Settles up to `limit` lots whose time is up, each in its own transaction. Several processes may
+  // run this at once: a lot already settled by another is skipped. Resolves to the number settled.
+  async settleDue(limit = 100) {
+    const now = this.rules.clock.now();
+    const due = await this.storage.read((tx) =>
+      tx.all(`SELECT id FROM market_auctions WHERE status = 'open' AND expires_at <= ? ORDER BY expires_at LIMIT ?`, [now, limit]),
+    );
+    let settled = 0;
+    for (const { id } of due) {
+      const done = await this.storage.transaction(async (tx) => {
+        const lot = await this.#lockLot(tx, id);
+        if (!lot || lot.status !== 'open' || lot.expires_at > now) return false;
+        await this.#settle(tx, lot, now);
+        return true;
+      });
+      if (done) settled++;
+    }
+    return settled;
+  }
+
+  // Open lots, newest first. filter: { itemName (part of the name, any case), gameId, sellerId }.
+  async list(filter, { limit, nextToken }) {
+    const after = decodeToken(nextToken, 2);
+    const now = this.rules.clock.now();
+    const conditions = ["a.status = 'open'", 'a.expires_at > ?'];
+    const params = [now];
+    if (filter.itemName) {
+      conditions.push("LOWER(i.item_name) LIKE ? ESCAPE '\\'");
+      params.push(`%${filter.itemName.toLowerCase().replace(/[\\%_]/g, (c) => `\\${c}`)}%`);
+    }
+    if (filter.gameId) {
+      conditions.push('a.game_id = ?');
+      params.push(filter.gameId);
+    }
+    if (filter.sellerId) {
+      conditions.push('a.seller_id = ?');
+      params.push(filter.sellerId);
+    }
+    if (after) {
+      conditions.push('(a.created_at < ? OR (a.created_at = ? AND a.id < ?))');
+      params.push(after[0], after[0], after[1]);
+    }
+    const rows = await this.storage.read((tx) =>
+      tx.all(`${auctionSelect} WHERE ${conditions.join(' AND ')} ORDER BY a.created_at DESC, a.id DESC LIMIT ?`, [
+        ...params,
+        limit + 1,
+      ]),
+    );
+    const page = pageOf(rows, limit, (row) => [row.created_at, row.id]);
+    return { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
+  }
+}

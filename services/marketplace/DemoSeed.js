@@ -1,0 +1,65 @@
+// Demo data for a first start: a few players with holdings, scores and running lots (some with bids),
+// so the marketplace looks lived in. Applied once per database: the process that makes the first demo
+// player seeds the rest; any other finds it made and leaves it.
+import { toCents } from './Money.js';
+import { gameIds } from './migrations.js';
+
+const pilots = [
+  { name: 'Skyhawk', score: 48200, balance: 420 },
+  { name: 'RustyBaron', score: 39150, balance: 260 },
+  { name: 'NightOwl', score: 35500, balance: 310 },
+  { name: 'Maverick', score: 22840, balance: 180 },
+  { name: 'AceOfSpades', score: 12010, balance: 95 },
+];
+
+export const demoPlayerId = (name) => `demo-${name.toLowerCase()}`;
+
+export async function seedDemoData(marketplace, storage, clock) {
+  const gameId = gameIds[0];
+  const now = clock.now();
+  const claimed = await storage.transaction(async (tx) => {
+    const pilot = pilots[0];
+    const made = await tx.run(
+      `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
+       VALUES (?, ?, ?, ?, 'Squadron Leader', ?, 'player', ?, ?) ON CONFLICT DO NOTHING`,
+      [demoPlayerId(pilot.name), pilot.name, pilot.name, pilot.name, JSON.stringify(['Squadron Leader']), toCents(pilot.balance), now],
+    );
+    return made.changes === 1;
+  });
+  if (!claimed) return;
+
+  const items = await storage.read((tx) => tx.all('SELECT item_id FROM market_items WHERE game_id = ? ORDER BY sort_order', [gameId]));
+  const root = marketplace.rootValue();
+  for (const [index, pilot] of pilots.entries()) {
+    const viewer = await marketplace.viewer({ sub: demoPlayerId(pilot.name), username: pilot.name });
+    await storage.transaction((tx) =>
+      tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [toCents(pilot.balance), viewer.id]),
+    );
+    const holdings = items.map((item, itemIndex) => ({ itemId: item.item_id, itemCount: 5 + ((itemIndex * 7 + index * 11) % 40) }));
+    await root.pushInventory({ gameId, inventoryDelta: holdings }, { viewer });
+    await root.setHighScore({ gameId, score: pilot.score }, { viewer });
+    for (let lot = 0; lot < 3; lot++) {
+      const item = items[(index * 5 + lot * 3) % items.length];
+      await root.createAuction(
+        {
+          newAuction: {
+            gameId,
+            itemId: item.item_id,
+            auctionDuration: [1, 3, 7][lot],
+            bid: 1 + index * 0.5 + lot,
+            buyout: 4 + index + lot * 2.5,
+            quantity: 2 + ((index + lot) % 5),
+          },
+        },
+        { viewer },
+      );
+    }
+  }
+  // A few bids between the demo pilots, so some lots show a highest bidder.
+  const lots = await marketplace.auctions.list({ gameId }, { limit: 100 });
+  for (const [index, lot] of lots.auctions.entries()) {
+    if (index % 3 !== 0) continue;
+    const bidder = pilots.find((pilot) => demoPlayerId(pilot.name) !== lot.sellerProfile.id);
+    await marketplace.auctions.bid(demoPlayerId(bidder.name), lot.id, toCents(lot.bid + 0.5));
+  }
+}

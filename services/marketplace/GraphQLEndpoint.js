@@ -1,0 +1,107 @@
+// The marketplace's HTTP face: POST /graphql with a JSON body {"query": ...} (arguments inline; a
+// "variables" member is also accepted) and the raw access token in the Authorization header ("Bearer "
+// in front is tolerated). Every operation needs a valid token. Bodies, documents and the work a
+// document asks for are bounded; errors come back as GraphQL errors, never as a stack trace.
+import { execute, GraphQLError, parse, specifiedRules, validate } from 'graphql';
+import { BodyTooLarge, readBody, sendJson } from '../common/http.js';
+import { queryLimitRules } from './QueryLimits.js';
+
+const maxTokens = 4000;
+
+const errorAnswer = (message, code) => ({ data: null, errors: [{ message, extensions: { code } }] });
+
+function tokenFrom(req) {
+  const header = req.headers.authorization;
+  if (typeof header !== 'string') return '';
+  return header.startsWith('Bearer ') ? header.slice(7).trim() : header.trim();
+}
+
+// Decodes the request body; resolves to { query, variables, operationName } or an error message.
+function requestFrom(body) {
+  let parsed;
+  try {
+    parsed = JSON.parse(body);
+  } catch {
+    return { error: 'the body is not JSON' };
+  }
+  if (parsed === null || typeof parsed !== 'object' || typeof parsed.query !== 'string') {
+    return { error: 'the body must be a JSON object with a "query" text' };
+  }
+  const variables = parsed.variables ?? undefined;
+  if (variables !== undefined && (variables === null || typeof variables !== 'object' || Array.isArray(variables))) {
+    return { error: '"variables" must be an object' };
+  }
+  return { query: parsed.query, variables, operationName: parsed.operationName ?? undefined };
+}
+
+export class GraphQLEndpoint {
+  // marketplace: a Marketplace; verifier: a TokenVerifier; settings: the marketplace settings.
+  constructor({ schema, marketplace, verifier, settings, log }) {
+    this.schema = schema;
+    this.marketplace = marketplace;
+    this.verifier = verifier;
+    this.settings = settings;
+    this.log = log;
+    this.rules = [...specifiedRules, ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields })];
+    this.rootValue = marketplace.rootValue();
+  }
+
+  async handle(req, res) {
+    if (req.method !== 'POST') {
+      sendJson(res, 405, errorAnswer('use POST', 'METHOD_NOT_ALLOWED'), { Allow: 'POST' });
+      return;
+    }
+    let body;
+    try {
+      body = await readBody(req, this.settings.maxRequestBytes);
+    } catch (error) {
+      if (error instanceof BodyTooLarge) sendJson(res, 413, errorAnswer('request too large', 'TOO_LARGE'));
+      else res.destroy();
+      return;
+    }
+    const verdict = await this.verifier.verify(tokenFrom(req));
+    if (!verdict.ok) {
+      sendJson(res, 401, errorAnswer(`not signed in (${verdict.reason} token)`, 'UNAUTHENTICATED'));
+      return;
+    }
+    const request = requestFrom(body);
+    if (request.error) {
+      sendJson(res, 400, errorAnswer(request.error, 'BAD_REQUEST'));
+      return;
+    }
+    const [status, answer] = await this.#run(request, verdict.claims);
+    sendJson(res, status, answer);
+  }
+
+  async #run(request, claims) {
+    let document;
+    try {
+      document = parse(request.query, { maxTokens });
+    } catch (error) {
+      return [400, { data: null, errors: [error instanceof GraphQLError ? error.toJSON() : { message: 'unreadable query' }] }];
+    }
+    const errors = validate(this.schema, document, this.rules);
+    if (errors.length > 0) return [400, { data: null, errors: errors.map((error) => error.toJSON()) }];
+    const viewer = await this.marketplace.viewer(claims);
+    const result = await execute({
+      schema: this.schema,
+      document,
+      rootValue: this.rootValue,
+      contextValue: { viewer },
+      variableValues: request.variables,
+      operationName: request.operationName,
+    });
+    const answer = { data: result.data ?? null };
+    if (result.errors?.length) answer.errors = result.errors.map((error) => this.#publicError(error));
+    return [200, answer];
+  }
+
+  // Our own input and rule errors go out as they are; anything else is logged and answered vaguely so
+  // no internal detail (SQL, paths) leaks to a caller.
+  #publicError(error) {
+    const code = error.originalError?.extensions?.code ?? error.extensions?.code;
+    if (!error.originalError || code) return error.toJSON();
+    this.log(`marketplace operation failed: ${error.originalError.stack ?? error.originalError}`);
+    return { message: 'internal error', path: error.path, extensions: { code: 'INTERNAL' } };
+  }
+}

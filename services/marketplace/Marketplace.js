@@ -1,0 +1,166 @@
+// The marketplace's operations as GraphQL root fields: each checks its arguments, then runs against the
+// storage on behalf of the signed-in player (the viewer), who is made a player on first sight.
+import * as check from './Arguments.js';
+import { Auctions } from './Auctions.js';
+import { setCounts, listInventory } from './Inventory.js';
+import { listLogs } from './Logs.js';
+import { toCents } from './Money.js';
+import { decodeToken, pageOf } from './Paging.js';
+import { ensurePlayer, profileOf } from './Players.js';
+import { gameItemRecord } from './Records.js';
+import { leaderboard, myScore, raiseScore } from './Scores.js';
+
+export class Marketplace {
+  // settings: the marketplace settings (see settings.js); publicUrl: base URL of the pictures.
+  constructor({ storage, clock, settings, publicUrl }) {
+    this.storage = storage;
+    this.clock = clock;
+    this.settings = settings;
+    this.auctions = new Auctions(storage, {
+      clock,
+      feeRate: settings.feeRate,
+      durationUnitMs: settings.auctionDurationUnitSeconds * 1000,
+      publicUrl,
+    });
+  }
+
+  get publicUrl() {
+    return this.auctions.rules.publicUrl;
+  }
+
+  // Set once the server knows its address, when no public URL is configured.
+  set publicUrl(url) {
+    this.auctions.rules.publicUrl = url;
+  }
+
+  // The player behind verified token claims, made on first sight.
+  async viewer(claims) {
+    const identity = { id: claims.sub, username: claims.username || claims.sub, name: claims.name };
+    const starter = { now: this.clock.now(), starterBalanceCents: toCents(this.settings.starterBalance) };
+    const row = await this.storage.read((tx) => tx.get('SELECT * FROM market_players WHERE id = ?', [identity.id]));
+    if (row) return row;
+    await this.storage.transaction((tx) => ensurePlayer(tx, identity, starter));
+    return this.storage.read((tx) => tx.get('SELECT * FROM market_players WHERE id = ?', [identity.id]));
+  }
+
+  async #requireGame(tx, gameId) {
+    check.identifier('gameId', gameId);
+    if (!(await tx.get('SELECT id FROM market_games WHERE id = ?', [gameId]))) {
+      throw check.badInput('gameId is not a game of this marketplace');
+    }
+    return gameId;
+  }
+
+  #read(fn) {
+    return this.storage.read(fn);
+  }
+
+  // Root field resolvers for graphql-js: (args, context) with context.viewer the player row.
+  rootValue() {
+    const auctionPage = (filter, args) =>
+      this.auctions.list(filter, { limit: check.pageSize(args.limit), nextToken: args.nextToken });
+    return {
+      getMyProfile: (args, { viewer }) => this.#read((tx) => profileOf(tx, viewer, { viewerId: viewer.id, publicUrl: this.publicUrl })),
+      getProfile: ({ screenName }, { viewer }) =>
+        this.#read(async (tx) => {
+          check.text('screenName', screenName, check.limits.maxNameLength);
+          const row = await tx.get('SELECT * FROM market_players WHERE screen_name = ?', [screenName]);
+          return row ? profileOf(tx, row, { viewerId: viewer.id, publicUrl: this.publicUrl }) : null;
+        }),
+      getAuctions: (args) =>
+        auctionPage({ itemName: check.text('itemName', args.itemName, check.limits.maxSearchLength, { optional: true }) }, args),
+      getAuctionsbyGame: (args) =>
+        this.#read((tx) => this.#requireGame(tx, args.gameId)).then((gameId) => auctionPage({ gameId }, args)),
+      getUserAuctions: (args) => auctionPage({ sellerId: check.identifier('userId', args.userId) }, args),
+      getGameItemsbyGame: (args) =>
+        this.#read(async (tx) => {
+          const gameId = await this.#requireGame(tx, args.gameId);
+          const limit = check.pageSize(args.limit);
+          const after = decodeToken(args.nextToken, 2);
+          const rows = await tx.all(
+            `SELECT i.item_id, i.item_name, i.description, i.sort_order, g.name AS game_name
+             FROM market_items i JOIN market_games g ON g.id = i.game_id
+             WHERE i.game_id = ? ${after ? 'AND (i.sort_order > ? OR (i.sort_order = ? AND i.item_id > ?))' : ''}
+             ORDER BY i.sort_order, i.item_id LIMIT ?`,
+            after ? [gameId, after[0], after[0], after[1], limit + 1] : [gameId, limit + 1],
+          );
+          const page = pageOf(rows, limit, (row) => [row.sort_order, row.item_id]);
+          return { nextToken: page.nextToken, gameItems: page.items.map((row) => gameItemRecord(row, this.publicUrl)) };
+        }),
+      getInventory: (args, { viewer }) =>
+        this.#read((tx) => listInventory(tx, viewer, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+      getMyInventorybyGame: (args, { viewer }) =>
+        this.#read(async (tx) =>
+          listInventory(tx, viewer, {
+            gameId: await this.#requireGame(tx, args.gameId),
+            limit: check.pageSize(args.limit),
+            nextToken: args.nextToken,
+            publicUrl: this.publicUrl,
+          }),
+        ),
+      getMyLogs: (args, { viewer }) =>
+        this.#read((tx) => listLogs(tx, viewer.id, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+      getMyGameScore: ({ gameId }, { viewer }) =>
+        this.#read(async (tx) => myScore(tx, viewer.id, await this.#requireGame(tx, gameId))),
+      getHighScores: ({ gameId }) =>
+        this.#read(async (tx) =>
+          leaderboard(tx, await this.#requireGame(tx, gameId), { size: this.settings.leaderboardSize, publicUrl: this.publicUrl }),
+        ),
+
+      createAuction: ({ newAuction }, { viewer }) => this.auctions.create(viewer.id, auctionInput(newAuction)),
+      cancelAuction: ({ auctionId }, { viewer }) => this.auctions.cancel(viewer.id, check.identifier('auctionId', auctionId)),
+      buyout: ({ auctionId }, { viewer }) => this.auctions.buyout(viewer.id, check.identifier('auctionId', auctionId)),
+      bid: (args, { viewer }) =>
+        this.auctions.bid(viewer.id, check.identifier('auctionId', args.auctionId), check.amount('bid', args.bid)),
+      updateInventory: (args, { viewer }) => {
+        const entry = { itemId: check.identifier('itemId', args.itemId), count: inventoryCount('count', args.count) };
+        return this.#setCounts(viewer, args.gameId, [entry]);
+      },
+      pushInventory: ({ gameId, inventoryDelta }, { viewer }) => {
+        if (inventoryDelta.length > check.limits.maxInventoryDeltas) {
+          throw check.badInput(`inventoryDelta holds at most ${check.limits.maxInventoryDeltas} entries`);
+        }
+        const entries = inventoryDelta.map((delta) => ({
+          itemId: check.identifier('itemId', delta.itemId),
+          count: inventoryCount('itemCount', delta.itemCount),
+        }));
+        return this.#setCounts(viewer, gameId, entries);
+      },
+      setHighScore: ({ gameId, score }, { viewer }) => {
+        check.wholeNumber('score', score, 0, 2 ** 31 - 1);
+        return this.storage.transaction(async (tx) => {
+          await raiseScore(tx, viewer.id, await this.#requireGame(tx, gameId), score, this.clock.now());
+          return true;
+        });
+      },
+    };
+  }
+
+  #setCounts(viewer, gameId, entries) {
+    return this.storage.transaction(async (tx) => {
+      await setCounts(tx, viewer.id, await this.#requireGame(tx, gameId), entries, this.clock.now());
+      return true;
+    });
+  }
+}
+
+const inventoryCount = (name, value) => check.wholeNumber(name, value, 0, check.limits.maxCount);
+
+// The sell form sends per-unit prices; the lot's prices are those times the quantity, to the hundredth.
+function auctionInput(input) {
+  const quantity = check.wholeNumber('quantity', input.quantity, 1, check.limits.maxQuantity);
+  check.amount('bid', input.bid);
+  check.amount('buyout', input.buyout);
+  const lot = (name, perUnit) => check.amount(name, toCents(perUnit * quantity) / 100);
+  const bidCents = lot('bid', input.bid);
+  const buyoutCents = lot('buyout', input.buyout);
+  if (bidCents > buyoutCents) throw check.badInput('bid must not exceed buyout');
+  return {
+    gameId: check.identifier('gameId', input.gameId),
+    itemId: check.identifier('itemId', input.itemId),
+    durationDays: check.wholeNumber('auctionDuration', input.auctionDuration, 1, check.limits.maxDurationDays),
+    quantity,
+    bidCents,
+    buyoutCents,
+  };
+}
