@@ -1,6 +1,8 @@
 // The app-private data directory: default location and creation with owner-only permissions.
 #include "engine/storage/DataDirectory.h"
 
+#include "engine/storage/ContentFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -80,6 +82,14 @@ TEST(DataDirectory, OpenFailsOnAFileOrAnEmptyPath) {
     EXPECT_FALSE(DataDirectory::Open(root / "plain").Ok());
     EXPECT_FALSE(DataDirectory::Open(root / "plain" / "below").Ok());
     EXPECT_FALSE(DataDirectory::Open("").Ok());
+}
+
+TEST(ContentFolder, RelativePathsResolveInsideItAbsoluteOnesStay) {
+    const std::filesystem::path previous = ContentFolder();
+    SetContentFolder("/opt/skyward/content");
+    EXPECT_EQ(ContentPath("catalogue/Planes.json"), "/opt/skyward/content/catalogue/Planes.json");
+    EXPECT_EQ(ContentPath("/elsewhere/Planes.json"), "/elsewhere/Planes.json");
+    SetContentFolder(previous);
 }
 
 }  // namespace
