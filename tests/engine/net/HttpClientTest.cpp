@@ -9,6 +9,7 @@
 
 #include "engine/net/CurlTransport.h"
 #include "tests/engine/net/LocalHttpServer.h"
+#include "tests/engine/net/LocalTlsServer.h"
 
 namespace engine {
 namespace {
@@ -117,6 +118,35 @@ TEST_F(HttpOverLoopback, TlsToAPlainServerFails) {
     const HttpCall call = client.Get(url);
     PollUntilDone(client, call);
     EXPECT_EQ(call.Response().failure, HttpFailure::Tls) << call.Response().error;
+}
+
+TEST_F(HttpOverLoopback, TlsPeersAreVerified) {
+    test::LocalTlsServer tls;
+    const std::string port = std::to_string(tls.Port());
+    struct Case {
+        const char* name;
+        std::string url;
+        bool trustTheTestCa;
+        HttpFailure failure;
+    };
+    const Case cases[] = {
+        {"trusted CA, matching address", "https://127.0.0.1:" + port + "/", true, HttpFailure::None},
+        {"unknown CA", "https://127.0.0.1:" + port + "/", false, HttpFailure::Tls},
+        {"trusted CA, other host name", "https://localhost:" + port + "/", true, HttpFailure::Tls},
+    };
+    for (const auto& c : cases) {
+        CurlTransportOptions options;
+        if (c.trustTheTestCa) {
+            options.caFile = tls.CertificateFile().string();
+        }
+        HttpClient client(std::make_shared<CurlTransport>(options));
+        const HttpCall call = client.Get(c.url);
+        PollUntilDone(client, call);
+        EXPECT_EQ(call.Response().failure, c.failure) << c.name << ": " << call.Response().error;
+        if (c.failure == HttpFailure::None) {
+            EXPECT_EQ(call.Response().body, "secure") << c.name;
+        }
+    }
 }
 
 TEST_F(HttpOverLoopback, HeaderWithLineBreakIsRefusedBeforeSending) {
