@@ -27,7 +27,7 @@ function listen(server, port, host) {
 
 // entries: [{ name, port, group?, module }] with module the imported service module; entries of one
 // group (by default: of one port number) share a server.
-// Resolves to { urls: { name: baseUrl }, context, close() }.
+// Resolves to { urls: { name: baseUrl }, services: { name: instance }, context, close() }.
 export async function startServices({ config, entries, clock = systemClock, log = consoleLog }) {
   const migrations = [...revocationMigrations, ...entries.flatMap((entry) => entry.module.migrations ?? [])];
   const storage = await openStorage(config, { migrations, clock });
@@ -62,7 +62,8 @@ export async function startServices({ config, entries, clock = systemClock, log 
     await closeAll(servers, services, storage);
     throw error;
   }
-  return { urls, context, close: () => closeAll(servers, services, storage) };
+  const instances = Object.fromEntries(services.map((service) => [service.name, service.instance]));
+  return { urls, context, services: instances, close: () => closeAll(servers, services, storage) };
 }
 
 async function dispatch(group, req, res, log) {
