@@ -45,6 +45,7 @@ bool GraphQLClient::AddDocument(GraphQLDocument document) {
 }
 
 std::vector<GraphQLLoadProblem> GraphQLClient::LoadDirectory(const std::filesystem::path& directory) {
+    documents_.clear();
     std::vector<GraphQLLoadProblem> problems;
     std::error_code error;
     std::vector<std::filesystem::path> files;
@@ -105,6 +106,18 @@ GraphQLRequest GraphQLClient::BuildRequest(const GraphQLDocument& document) cons
     }
     request.body = RequestBody(document.Text());
     return request;
+}
+
+engine::HttpCall GraphQLClient::Post(const GraphQLDocument& document, engine::HttpClient& http,
+                                     std::chrono::milliseconds timeout) const {
+    GraphQLRequest request = BuildRequest(document);
+    engine::HttpRequest post;
+    post.method = engine::HttpMethod::Post;
+    post.url = std::move(request.url);
+    post.headers = std::move(request.headers);
+    post.body = std::move(request.body);
+    post.timeout = timeout;
+    return http.Send(std::move(post));
 }
 
 std::string RequestBody(const std::string& documentText) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/HttpClient.h"
 #include "marketplace/client/GraphQLDocument.h"
 
 namespace Halvorn {
@@ -27,7 +29,7 @@ struct GraphQLLoadProblem {
 // Everything the transport needs to send one marketplace request.
 struct GraphQLRequest {
     std::string url;
-    std::vector<std::pair<std::string, std::string>> headers;
+    engine::HttpHeaders headers;
     std::string body;  // 7-bit ASCII JSON: {"query":"<document text>"}
 };
 
@@ -47,8 +49,8 @@ class GraphQLClient {
 
     // Adds a document to the list of its kind; a second document of the same name and kind is refused.
     bool AddDocument(GraphQLDocument document);
-    // Loads every *.graphql file of `directory` in name order. Files that cannot be read or parsed are
-    // reported and skipped.
+    // Replaces the documents by those of every *.graphql file of `directory`, read in name order. Files
+    // that cannot be read or parsed are reported and skipped.
     std::vector<GraphQLLoadProblem> LoadDirectory(const std::filesystem::path& directory);
 
     // A copy of the document, so that setting its arguments touches only one request.
@@ -58,6 +60,10 @@ class GraphQLClient {
     // POST to the endpoint with Content-Type "application/json" and, when a token is stored,
     // Authorization carrying the token exactly as stored.
     GraphQLRequest BuildRequest(const GraphQLDocument& document) const;
+    // Sends the document's request and returns at once; the call completes in a later Poll of `http`.
+    // No answer within `timeout` ends the call as a failure.
+    engine::HttpCall Post(const GraphQLDocument& document, engine::HttpClient& http,
+                          std::chrono::milliseconds timeout) const;
 
   private:
     std::string endpoint_;
