@@ -13,6 +13,7 @@ namespace engine {
 Preferences Preferences::OpenFile(const std::filesystem::path& file) {
     Preferences store;
     store.file_ = file;
+    RemoveAbandonedTemporaries(file);
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return store;

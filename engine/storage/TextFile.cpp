@@ -2,6 +2,7 @@
 #include "engine/storage/TextFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,11 +55,25 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Temporaries are named "<file>.tmp-<pid>-<counter>", so an abandoned one can be told by its process.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temporary += std::string(kTemporaryInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     return temporary;
+}
+
+bool ProcessIsGone(std::string_view pidText) {
+    long pid = 0;
+    for (const char digit : pidText) {
+        if (digit < '0' || digit > '9' || pid > 1'000'000'000) {
+            return false;
+        }
+        pid = pid * 10 + (digit - '0');
+    }
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 IoStatus SyncDirectoryOf(const std::filesystem::path& file) {
@@ -126,6 +141,27 @@ IoStatus WriteTextFileAtomic(const std::filesystem::path& file, std::string_view
         return SystemError("cannot replace", file, error);
     }
     return SyncDirectoryOf(file);
+}
+
+int RemoveAbandonedTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTemporaryInfix);
+    std::filesystem::path directory = file.parent_path();
+    if (directory.empty()) {
+        directory = ".";
+    }
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (ProcessIsGone(rest.substr(0, rest.find('-'))) && std::filesystem::remove(entry.path(), error)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 IoResult<std::filesystem::path> MoveFileAside(const std::filesystem::path& file) {

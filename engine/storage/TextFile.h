@@ -17,6 +17,10 @@ IoResult<std::string> ReadTextFile(const std::filesystem::path& file);
 // and writable by its owner only. On failure the previous content of `file` is untouched.
 IoStatus WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text);
 
+// Removes the temporary files that atomic writes of `file` left behind when their process died in the
+// middle of a write (a temporary of a process still running is left alone). Returns how many went.
+int RemoveAbandonedTemporaries(const std::filesystem::path& file);
+
 // Renames a file that could not be used to "<name>.bad" (or "<name>.bad2", ... when taken) in the same
 // directory, so it is kept for inspection and no longer read. Returns the new path.
 IoResult<std::filesystem::path> MoveFileAside(const std::filesystem::path& file);

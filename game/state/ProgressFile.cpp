@@ -12,6 +12,7 @@ ProgressFile::ProgressFile(std::string directory, LogLine log)
       log_(std::move(log)) {}
 
 bool ProgressFile::StartUp(AllPlane& live) {
+    engine::RemoveAbandonedTemporaries(path_);
     engine::Preferences& preferences = engine::AppPreferences();
     if (preferences.GetInt(kGameStartFirstTimeKey, 0) == 1) {
         const LoadOutcome outcome = LoadData(live);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/engine/storage/TemporaryDirectory.h"
 
@@ -73,6 +75,30 @@ TEST(TextFile, MoveAsideKeepsEveryEarlierBadCopy) {
         EXPECT_EQ(ReadTextFile(aside.Value()).Value(), expected);
         EXPECT_FALSE(std::filesystem::exists(directory / "file.json"));
     }
+}
+
+TEST(TextFile, AbandonedTemporariesOfDeadProcessesAreRemoved) {
+    TemporaryDirectory directory;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    for (const std::string& name : {"file.json.tmp-" + dead + "-0", "file.json.tmp-" + dead + "-7",
+                                    "file.json.tmp-" + alive + "-0", "other.json.tmp-" + dead + "-0",
+                                    std::string("file.json.tmp-notanumber-0"), std::string("file.json")}) {
+        ASSERT_TRUE(WriteTextFileAtomic(directory / name, "x").Ok());
+    }
+    EXPECT_EQ(RemoveAbandonedTemporaries(directory / "file.json"), 2);
+    EXPECT_FALSE(std::filesystem::exists(directory / ("file.json.tmp-" + dead + "-0")));
+    EXPECT_TRUE(std::filesystem::exists(directory / ("file.json.tmp-" + alive + "-0")))
+        << "a live writer's file";
+    EXPECT_TRUE(std::filesystem::exists(directory / ("other.json.tmp-" + dead + "-0")));
+    EXPECT_TRUE(std::filesystem::exists(directory / "file.json.tmp-notanumber-0"));
+    EXPECT_TRUE(std::filesystem::exists(directory / "file.json"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/storage/AppStorage.h"
+#include "engine/storage/TextFile.h"
 #include "game/state/ProgressFile.h"
 #include "tests/engine/storage/TemporaryDirectory.h"
 #include "tests/game/state/CatalogueSamples.h"
@@ -57,6 +58,7 @@ TEST(ProgressFileCrash, KilledWhileSavingLeavesTheOldOrTheNewCatalogue) {
         tornWrites += entry.path().filename().string().find(".tmp-") != std::string::npos ? 1 : 0;
     }
     std::printf("%d kills: newer catalogue after %d, %d killed mid-save\n", kills, newerSeen, tornWrites);
+    EXPECT_EQ(engine::RemoveAbandonedTemporaries(file.Path()), tornWrites) << "the next start clears them";
 }
 
 }  // namespace
