@@ -1,0 +1,109 @@
+// A user pool on a free loopback port with a stepped clock and its own storage, plus a small AWS JSON
+// client and an SRP client written from the published formulas, for the user pool's tests.
+import crypto from 'node:crypto';
+import { manualClock } from '../../common/clock.js';
+import { startServices } from '../../common/ServiceHost.js';
+import { loadSettings } from '../../common/settings.js';
+import { marketplaceMigrations } from '../../marketplace/migrations.js';
+import * as userpool from '../../userpool/service.js';
+import { userPoolSettings, checkUserPoolSettings, poolNameOf } from '../../userpool/settings.js';
+import { claimSignature, g, k, modPow, N, padHex, passwordHash } from '../../userpool/srp.js';
+import { formatTimestamp } from '../../userpool/timestamp.js';
+import { testConfig } from '../support/testConfig.js';
+
+export const strongPassword = 'Skyward1Salvage';
+
+// settings: user pool settings to change (by name); withMarketplace: put the marketplace tables beside.
+export async function startPool({ settings = {}, withMarketplace = false } = {}) {
+  const env = testConfig();
+  const clock = manualClock(Date.UTC(2026, 5, 1, 12, 0, 0));
+  const poolSettings = checkUserPoolSettings({ ...loadSettings(userPoolSettings, { env: {} }), ...settings });
+  const lines = [];
+  const entries = [
+    {
+      name: 'userpool',
+      port: 0,
+      module: { migrations: userpool.migrations, createService: (context) => userpool.createService(context, { settings: poolSettings }) },
+    },
+  ];
+  if (withMarketplace) entries.unshift({ name: 'market-tables', port: 0, module: { migrations: marketplaceMigrations, createService: () => ({ handle: async () => false }) } });
+  const host = await startServices({ config: env.config, entries, clock, log: (line) => lines.push(line) });
+  const endpoint = `${host.urls.userpool}/`;
+  const pool = {
+    endpoint,
+    clock,
+    lines,
+    settings: poolSettings,
+    context: host.context,
+    clientId: poolSettings.clientId,
+    poolName: poolNameOf(poolSettings.poolId),
+    async call(operation, params, { target = `AWSCognitoIdentityProviderService.${operation}`, body } = {}) {
+      const response = await fetch(endpoint, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': target },
+        body: body ?? JSON.stringify(params),
+      });
+      return { status: response.status, headers: response.headers, body: await response.json() };
+    },
+    async mailbox(to) {
+      const response = await fetch(`${host.urls.userpool}/mailbox?to=${encodeURIComponent(to)}`);
+      return (await response.json()).messages;
+    },
+    async lastCode(to) {
+      return (await pool.mailbox(to))[0]?.code;
+    },
+    signUp(username, password = strongPassword) {
+      return pool.call('SignUp', { ClientId: pool.clientId, Username: username, Password: password, UserAttributes: [{ Name: 'email', Value: username }] });
+    },
+    // The SRP sign-in; `tamper(responses)` may change the challenge responses before they are sent.
+    async signIn(username, password = strongPassword, { tamper } = {}) {
+      const a = BigInt(`0x${crypto.randomBytes(128).toString('hex')}`);
+      const A = modPow(g, a, N);
+      const started = await pool.call('InitiateAuth', {
+        AuthFlow: 'USER_SRP_AUTH',
+        ClientId: pool.clientId,
+        AuthParameters: { USERNAME: username, SRP_A: A.toString(16) },
+      });
+      if (started.status !== 200) return started;
+      const params = started.body.ChallengeParameters;
+      const responses = clientResponses({ pool, a, A, params, password, now: clock.now() });
+      tamper?.(responses);
+      const answered = await pool.call('RespondToAuthChallenge', {
+        ChallengeName: 'PASSWORD_VERIFIER',
+        ClientId: pool.clientId,
+        ChallengeResponses: responses,
+      });
+      answered.responses = responses;
+      return answered;
+    },
+    close: async () => {
+      await host.close();
+      await env.cleanup();
+    },
+  };
+  return pool;
+}
+
+function clientResponses({ pool, a, A, params, password, now }) {
+  const B = BigInt(`0x${params.SRP_B}`);
+  const u = BigInt(`0x${crypto.createHash('sha256').update(Buffer.from(padHex(A) + padHex(B), 'hex')).digest('hex')}`);
+  const x = passwordHash(params.SALT, pool.poolName, params.USER_ID_FOR_SRP, password);
+  const S = modPow((B - ((k * modPow(g, x, N)) % N) + N) % N, a + u * x, N);
+  const prk = crypto.createHmac('sha256', Buffer.from(padHex(u), 'hex')).update(Buffer.from(padHex(S), 'hex')).digest();
+  const key = crypto.createHmac('sha256', prk).update(Buffer.concat([Buffer.from('Caldera Derived Key'), Buffer.from([1])])).digest().subarray(0, 16);
+  const timestamp = formatTimestamp(now);
+  return {
+    USERNAME: params.USER_ID_FOR_SRP,
+    PASSWORD_CLAIM_SECRET_BLOCK: params.SECRET_BLOCK,
+    PASSWORD_CLAIM_SIGNATURE: claimSignature(key, pool.poolName, params.USER_ID_FOR_SRP, params.SECRET_BLOCK, timestamp).toString('base64'),
+    TIMESTAMP: timestamp,
+  };
+}
+
+// Asserts the pool's error answer: status 400, type in body and header, and the message when given.
+export function expectError(assert, answer, type, message) {
+  assert.equal(answer.status, 400, JSON.stringify(answer.body));
+  assert.equal(answer.body.__type, type);
+  assert.equal(answer.headers.get('x-amzn-errortype'), `${type}:`);
+  if (message !== undefined) assert.equal(answer.body.message, message);
+}
