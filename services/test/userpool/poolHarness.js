@@ -14,9 +14,10 @@ import { testConfig } from '../support/testConfig.js';
 export const strongPassword = 'Skyward1Salvage';
 
 // settings: user pool settings to change (by name); withMarketplace: put the marketplace tables beside.
-export async function startPool({ settings = {}, withMarketplace = false } = {}) {
+// clock: the pool's clock, by default a stepped one (a client that signs with the wall clock needs the
+// system clock).
+export async function startPool({ settings = {}, withMarketplace = false, clock = manualClock(Date.UTC(2026, 5, 1, 12, 0, 0)) } = {}) {
   const env = testConfig();
-  const clock = manualClock(Date.UTC(2026, 5, 1, 12, 0, 0));
   const poolSettings = checkUserPoolSettings({ ...loadSettings(userPoolSettings, { env: {} }), ...settings });
   const lines = [];
   const entries = [
