@@ -1,0 +1,118 @@
+// The HTTP face of the marketplace: health probe, sign-in checks on every operation, request limits
+// and error answers that leak nothing.
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import { after, before, test } from 'node:test';
+import { TokenIssuer } from '../../common/tokens/Tokens.js';
+import { player, startMarket } from '../support/marketHarness.js';
+
+let market;
+before(async () => {
+  market = await startMarket();
+});
+after(() => market.close());
+
+const profileQuery = 'query getMyProfile { getMyProfile { id balance } }';
+
+test('the health page answers 200 without a token', async () => {
+  const response = await fetch(`${market.url}/health`);
+  assert.equal(response.status, 200);
+  assert.deepEqual(await response.json(), { status: 'ok' });
+});
+
+test('every operation needs a valid, unexpired, unrevoked token of this issuer', async () => {
+  const good = market.tokenFor('authpilot');
+  assert.equal((await market.post(good, profileQuery)).status, 200);
+  assert.equal((await market.post(`Bearer ${good}`, profileQuery)).status, 200, 'a scheme word is tolerated');
+
+  const { privateKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
+  const forger = new TokenIssuer({ key: { privateKey, kid: market.tokens.key.kid }, issuer: market.tokens.issuer.issuer, clock: market.clock });
+  const [header, payload, signature] = good.split('.');
+  const otherPayload = Buffer.from(JSON.stringify({ ...JSON.parse(Buffer.from(payload, 'base64url')), sub: 'u-victim' })).toString('base64url');
+  const idToken = market.tokens.issuer.issue({ subject: 'u-authpilot', username: 'authpilot', tokenUse: 'id' }).token;
+  const expiring = market.tokenFor('authpilot');
+  const revoked = market.tokens.issuer.issue({ subject: 'u-authpilot', username: 'authpilot' });
+  await market.tokens.revocations.revokeToken(revoked.claims.jti, revoked.claims.exp);
+
+  const refused = [
+    ['missing', null],
+    ['garbage', 'not-a-token'],
+    ['forged', forger.issue({ subject: 'u-authpilot', username: 'authpilot' }).token],
+    ['tampered', `${header}.${otherPayload}.${signature}`],
+    ['id token', idToken],
+    ['revoked', revoked.token],
+  ];
+  for (const [what, token] of refused) {
+    for (const query of [profileQuery, 'mutation { buyout(auctionId: "A1") }']) {
+      const answer = await market.post(token, query);
+      assert.equal(answer.status, 401, what);
+      assert.equal(answer.body.errors[0].extensions.code, 'UNAUTHENTICATED', what);
+      assert.equal(answer.body.data, null, what);
+    }
+  }
+  market.clock.advance(3600 * 1000);
+  assert.equal((await market.post(expiring, profileQuery)).status, 401, 'expired');
+});
+
+test('signing out everywhere refuses the user’s earlier tokens and no one else’s', async () => {
+  const earlier = market.tokenFor('signout');
+  const bystander = market.tokenFor('bystander');
+  market.clock.advance(1000);
+  await market.tokens.revocations.revokeSubjectBefore('u-signout', Math.floor(market.clock.now() / 1000));
+  assert.equal((await market.post(earlier, profileQuery)).status, 401);
+  assert.equal((await market.post(bystander, profileQuery)).status, 200);
+  assert.equal((await market.post(market.tokenFor('signout'), profileQuery)).status, 200, 'a new sign-in works');
+});
+
+test('a player acts only as themself: the token, not an argument, names who bids or cancels', async () => {
+  const seller = player(market, 'ownseller');
+  const other = player(market, 'ownother');
+  await seller.setItems({ '01GR2B5HQTK1SVCT3TP43ZH0BA': 2 });
+  const lot = await seller.sell({ quantity: 1, bid: 1, buyout: 5 });
+  assert.equal(await other.cancel(lot.id), false);
+  const unknownArgument = await market.post(other.token, `mutation { bid(auctionId: "${lot.id}", bid: 2, userId: "${seller.id}") }`);
+  assert.equal(unknownArgument.status, 400);
+  assert.equal(await seller.bid(lot.id, 2), false, 'a seller cannot bid up their own lot');
+  assert.equal(await seller.cancel(lot.id), true);
+});
+
+test('oversized, malformed and overreaching requests are refused with a GraphQL error', async () => {
+  const token = market.tokenFor('limits');
+  const deep = `{ getAuctions { auctions { sellerProfile { id } gameItem { itemId } } } ${'__typename '.repeat(1)}}`;
+  const nested = '{ getMyLogs { logs { auctionItem { sellerProfile { name } } } } }';
+  const manyFields = `{ ${Array.from({ length: 301 }, (_, i) => `a${i}: getMyGameScore(gameId: "x")`).join(' ')} }`;
+  const bomb = `query { ...A } fragment A on Query { ${Array.from({ length: 20 }, (_, i) => `f${i}: getMyProfile { ...B }`).join(' ')} } fragment B on Profile { ${Array.from({ length: 20 }, (_, i) => `g${i}: id`).join(' ')} }`;
+  const cases = [
+    ['not JSON', '{"query": ', 400],
+    ['no query', JSON.stringify({ nothing: 1 }), 400],
+    ['syntax', JSON.stringify({ query: '{ getMyProfile { ' }), 400],
+    ['unknown field', JSON.stringify({ query: '{ getEverything }' }), 400],
+    ['two operations', JSON.stringify({ query: 'query a { getMyProfile { id } } query b { getMyProfile { id } }' }), 400],
+    ['too many fields', JSON.stringify({ query: manyFields }), 400],
+    ['fragment bomb', JSON.stringify({ query: bomb }), 400],
+    ['introspection too deep', JSON.stringify({ query: '{ __schema { types { fields { type { ofType { ofType { ofType { ofType { name } } } } } } } } }' }), 400],
+    ['too large', JSON.stringify({ query: `{ getMyProfile { id } } # ${'x'.repeat(70000)}` }), 413],
+  ];
+  for (const [what, body, status] of cases) {
+    const response = await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body });
+    assert.equal(response.status, status, what);
+    const answer = await response.json();
+    assert.ok(Array.isArray(answer.errors) && answer.errors.length > 0, what);
+    assert.doesNotMatch(JSON.stringify(answer), /at \w+ \(|\.js:\d+|SELECT /, `${what} leaks internals`);
+  }
+  assert.equal((await market.post(token, deep)).status, 200, 'the documents the client sends fit the limits');
+  assert.equal((await market.post(token, nested)).status, 200);
+  const get = await fetch(`${market.url}/graphql?query={getMyProfile{id}}`, { headers: { Authorization: token } });
+  assert.equal(get.status, 405, 'operations are posted');
+});
+
+test('pictures are PNGs, and a path outside the picture names is not found', async () => {
+  const picture = await fetch(`${market.url}/pictures/items/01GR2B5HQTK1SVCT3TP43ZH0BA.png`);
+  assert.equal(picture.status, 200);
+  assert.equal(picture.headers.get('content-type'), 'image/png');
+  const bytes = Buffer.from(await picture.arrayBuffer());
+  assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  for (const bad of ['/pictures/items/..%2F..%2Fetc%2Fpasswd.png', '/pictures/secrets/x.png', '/pictures/items/a%00b.png', '/nothing']) {
+    assert.equal((await fetch(`${market.url}${bad}`)).status, 404, bad);
+  }
+});
