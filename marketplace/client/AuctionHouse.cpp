@@ -38,8 +38,8 @@ void SetInputBlocker(bool raised) {
     }
 }
 
-// Adds `nextToken` when it asks for a later page.
-GraphQLVariables& AddNextToken(GraphQLVariables& variables, const PageToken& nextToken) {
+// The variables of a paged list: those given, then `nextToken` when it asks for a later page.
+GraphQLVariables Paged(GraphQLVariables variables, const PageToken& nextToken) {
     if (nextToken && !nextToken->empty()) {
         variables.Add("nextToken", *nextToken);
     }
@@ -163,9 +163,8 @@ void AuctionHouse::Close() {
 
 engine::Task AuctionHouse::GetUserAuctions(std::string userId, std::int32_t limit, PageToken nextToken,
                                            OperationResult<GetUserAuction> result) {
-    GraphQLVariables variables;
-    variables.Add("userId", std::move(userId)).Add("limit", limit);
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables =
+        Paged(GraphQLVariables().Add("userId", std::move(userId)).Add("limit", limit), nextToken);
     return Run<GetUserAuction>(graphApi, timeout_,
                                {"getUserAuctions", GraphQLKind::Query, nullptr, Blocker::RaiseOnly},
                                std::move(variables), std::move(result));
@@ -190,18 +189,15 @@ engine::Task AuctionHouse::GetProfile(std::string screenName, OperationResult<Pr
 
 engine::Task AuctionHouse::GetAuctions(std::string itemName, std::int32_t limit, PageToken nextToken,
                                        OperationResult<GetAuction> result) {
-    GraphQLVariables variables;
-    variables.Add("itemName", std::move(itemName)).Add("limit", limit);
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables =
+        Paged(GraphQLVariables().Add("itemName", std::move(itemName)).Add("limit", limit), nextToken);
     return Run<GetAuction>(graphApi, timeout_,
                            {"getAuctions", GraphQLKind::Query, &Events::OnAuctionsReceived},
                            std::move(variables), std::move(result));
 }
 
 engine::Task AuctionHouse::GetInventory(std::int32_t limit, PageToken nextToken, InventoryResult result) {
-    GraphQLVariables variables;
-    variables.Add("limit", limit);
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables = Paged(GraphQLVariables().Add("limit", limit), nextToken);
     return Run<Halvorn::GetInventory>(graphApi, timeout_,
                                       {"getInventory", GraphQLKind::Query, &Events::OnInventoryReceived},
                                       std::move(variables), std::move(result));
@@ -209,9 +205,8 @@ engine::Task AuctionHouse::GetInventory(std::int32_t limit, PageToken nextToken,
 
 engine::Task AuctionHouse::GetMyInventoryByGame(std::int32_t limit, PageToken nextToken,
                                                 MyInventoryResult result) {
-    GraphQLVariables variables;
-    variables.Add("limit", limit);
-    AddNextToken(variables, nextToken).Add("gameId", configuration.gameId);
+    GraphQLVariables variables = Paged(GraphQLVariables().Add("limit", limit), nextToken);
+    variables.Add("gameId", configuration.gameId);
     return Run<Halvorn::GetMyInventoryByGame>(
         graphApi, timeout_,
         {"getMyInventorybyGame", GraphQLKind::Query, &Events::OnMyInventoryByGameReceived},
@@ -219,8 +214,7 @@ engine::Task AuctionHouse::GetMyInventoryByGame(std::int32_t limit, PageToken ne
 }
 
 engine::Task AuctionHouse::GetMyLogs(std::int32_t /*limit*/, PageToken nextToken, LogsResult result) {
-    GraphQLVariables variables;
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables = Paged(GraphQLVariables(), nextToken);
     return Run<::GetMyLogs>(graphApi, timeout_,
                             {"getMyLogs", GraphQLKind::Query, &Events::OnMyLogByGameReceived},
                             std::move(variables), std::move(result));
@@ -228,9 +222,8 @@ engine::Task AuctionHouse::GetMyLogs(std::int32_t /*limit*/, PageToken nextToken
 
 engine::Task AuctionHouse::GetAuctionsByGame(std::int32_t limit, PageToken nextToken,
                                              OperationResult<GetAuctionbyGame> result) {
-    GraphQLVariables variables;
-    variables.Add("gameId", configuration.gameId).Add("limit", limit);
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables =
+        Paged(GraphQLVariables().Add("gameId", configuration.gameId).Add("limit", limit), nextToken);
     return Run<GetAuctionbyGame>(graphApi, timeout_,
                                  {"getAuctionsbyGame", GraphQLKind::Query, &Events::OnAuctionsByGameReceived},
                                  std::move(variables), std::move(result));
@@ -238,9 +231,8 @@ engine::Task AuctionHouse::GetAuctionsByGame(std::int32_t limit, PageToken nextT
 
 engine::Task AuctionHouse::GetGameItemsByGame(std::int32_t limit, PageToken nextToken,
                                               OperationResult<GetGameItembyGame> result) {
-    GraphQLVariables variables;
-    variables.Add("gameId", configuration.gameId).Add("limit", limit);
-    AddNextToken(variables, nextToken);
+    GraphQLVariables variables =
+        Paged(GraphQLVariables().Add("gameId", configuration.gameId).Add("limit", limit), nextToken);
     return Run<GetGameItembyGame>(
         graphApi, timeout_, {"getGameItemsbyGame", GraphQLKind::Query, &Events::OnGameItemByGameReceived},
         std::move(variables), std::move(result));

@@ -13,6 +13,7 @@
 #include "engine/core/GameObjectInl.h"
 #include "engine/core/Log.h"
 #include "engine/net/FakeHttpTransport.h"
+#include "engine/net/HttpPollSystem.h"
 #include "engine/storage/ContentFolder.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/Events.h"
@@ -23,16 +24,6 @@ namespace {
 using engine::FakeHttpReply;
 using engine::FakeHttpTransport;
 using engine::HttpFailure;
-
-// Polls the test's HttpClient at the start of every frame, as the app's net system does.
-class PollHttp final : public engine::EngineSystem {
-  public:
-    explicit PollHttp(engine::HttpClient& client) : client_(client) {}
-    void BeginFrame(engine::Engine&) override { client_.Poll(); }
-
-  private:
-    engine::HttpClient& client_;
-};
 
 // A component of the caller's own, on which the operation tasks run.
 class Caller final : public engine::Component {};
@@ -94,7 +85,7 @@ class AuctionHouseTest : public testing::Test {
     std::shared_ptr<FakeHttpTransport> transport_ = std::make_shared<FakeHttpTransport>();
     engine::HttpClient http_{transport_};
     engine::ScopedHttpClient scopedHttp_{http_};
-    PollHttp poll_{http_};
+    engine::HttpPollSystem poll_;
     engine::Engine engine_;
     AuctionHouse* house_ = nullptr;
     engine::ObjectHandle callerObject_;

@@ -1,0 +1,100 @@
+// MarketplaceService: start-up by reading the service's "listening on" line, dev players via dev-token.
+#include "tests/e2e/MarketplaceService.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr auto kStartUpLimit = std::chrono::seconds(30);
+
+std::vector<std::pair<std::string, std::string>> ServiceEnvironment(const std::filesystem::path& dataDir) {
+    return {{"SKYWARD_DATA_DIR", dataDir.string()}, {"SKYWARD_SERVICES", "marketplace"},
+            {"SKYWARD_MARKETPLACE_PORT", "0"},      {"SKYWARD_BIND_HOST", "127.0.0.1"},
+            {"SKYWARD_MARKETPLACE_DEMO", "0"},      {"DATABASE_URL", ""}};
+}
+
+// The base URL from a "marketplace listening on http://127.0.0.1:<port>" line of the log.
+std::optional<std::string> ListeningUrl(const std::filesystem::path& log) {
+    std::ifstream stream(log);
+    std::string line;
+    const std::string marker = "marketplace listening on ";
+    while (std::getline(stream, line)) {
+        if (const auto at = line.find(marker); at != std::string::npos) {
+            std::string url = line.substr(at + marker.size());
+            while (!url.empty() &&
+                   (url.back() == '/' || std::isspace(static_cast<unsigned char>(url.back())))) {
+                url.pop_back();
+            }
+            return url;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<MarketplaceService> MarketplaceService::Start(const std::filesystem::path& sourceDir,
+                                                              std::string& problem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skyward-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        problem = "cannot make a temporary data directory";
+        return nullptr;
+    }
+    const std::filesystem::path dataDir = pattern;
+    const std::filesystem::path log = dataDir / "service.log";
+    auto server =
+        ChildProcess::Start("node", {"services/bin/serve.js"}, ServiceEnvironment(dataDir), sourceDir, log);
+    if (!server) {
+        problem = "cannot start node";
+        std::filesystem::remove_all(dataDir);
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStartUpLimit;
+    while (std::chrono::steady_clock::now() < deadline && server->Running()) {
+        if (auto url = ListeningUrl(log)) {
+            return std::unique_ptr<MarketplaceService>(
+                new MarketplaceService(sourceDir, dataDir, std::move(*server), std::move(*url)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream stream(log);
+    std::ostringstream output;
+    output << stream.rdbuf();
+    problem = "the marketplace service did not come up; its output:\n" + output.str();
+    server->Stop();
+    std::filesystem::remove_all(dataDir);
+    return nullptr;
+}
+
+MarketplaceService::~MarketplaceService() {
+    server_.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+std::optional<DevPlayer> MarketplaceService::Player(const std::string& name, int items,
+                                                    std::string& problem) const {
+    auto tool = ChildProcess::Start(
+        "node", {"services/bin/dev-token.js", "--user", name, "--items", std::to_string(items), "--json"},
+        ServiceEnvironment(dataDir_), sourceDir_);
+    if (!tool) {
+        problem = "cannot start dev-token";
+        return std::nullopt;
+    }
+    const auto [output, status] = tool->ReadAllOutputAndWait();
+    const auto json = nlohmann::json::parse(output, nullptr, false);
+    if (status != 0 || !json.is_object() || !json.contains("token")) {
+        problem = "dev-token failed (" + std::to_string(status) + "): " + output;
+        return std::nullopt;
+    }
+    return DevPlayer{json.value("token", ""), json.value("userId", ""), json.value("gameId", "")};
+}
+
+}  // namespace e2e

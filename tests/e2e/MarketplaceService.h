@@ -1,0 +1,51 @@
+// MarketplaceService: the real marketplace service process for an end-to-end test, started on a free
+// loopback port with its own temporary data directory and no demo data, plus its development command
+// that makes a player and prints an access token. Everything is stopped and removed with the object.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/ChildProcess.h"
+
+namespace e2e {
+
+struct DevPlayer {
+    std::string token;
+    std::string userId;
+    std::string gameId;
+};
+
+class MarketplaceService {
+  public:
+    // Starts `node services/bin/serve.js` from `sourceDir` and waits until it says where it listens.
+    // None when node is missing or the service does not come up; `problem` then says why.
+    static std::unique_ptr<MarketplaceService> Start(const std::filesystem::path& sourceDir,
+                                                     std::string& problem);
+
+    MarketplaceService(const MarketplaceService&) = delete;
+    MarketplaceService& operator=(const MarketplaceService&) = delete;
+    ~MarketplaceService();
+
+    // "http://127.0.0.1:<port>"
+    const std::string& BaseUrl() const { return baseUrl_; }
+    // Makes (or finds) the player `name`, with `items` units of every item of the game.
+    std::optional<DevPlayer> Player(const std::string& name, int items, std::string& problem) const;
+
+  private:
+    MarketplaceService(std::filesystem::path sourceDir, std::filesystem::path dataDir, ChildProcess server,
+                       std::string baseUrl)
+        : sourceDir_(std::move(sourceDir)),
+          dataDir_(std::move(dataDir)),
+          server_(std::move(server)),
+          baseUrl_(std::move(baseUrl)) {}
+
+    std::filesystem::path sourceDir_;
+    std::filesystem::path dataDir_;
+    ChildProcess server_;
+    std::string baseUrl_;
+};
+
+}  // namespace e2e
