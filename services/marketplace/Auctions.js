@@ -245,7 +245,9 @@ export class Auctions {
   async list(filter, { limit, nextToken }) {
     const after = decodeToken(nextToken, 2);
     const now = this.rules.clock.now();
-    const conditions = ["a.status = 'open'", 'a.expires_at > ?'];
+    // "+a.expires_at" keeps SQLite from picking the expiry index: walking the (status, created_at, id)
+    // index in order reads one page of rows instead of sorting every open lot.
+    const conditions = ["a.status = 'open'", '+a.expires_at > ?'];
     const params = [now];
     if (filter.itemName) {
       conditions.push("LOWER(i.item_name) LIKE ? ESCAPE '\\'");

@@ -7,6 +7,7 @@ import { BodyTooLarge, readBody, sendJson } from '../common/http.js';
 import { queryLimitRules } from './QueryLimits.js';
 
 const maxTokens = 4000;
+const documentCacheSize = 256;
 
 const errorAnswer = (message, code) => ({ data: null, errors: [{ message, extensions: { code } }] });
 
@@ -44,6 +45,26 @@ export class GraphQLEndpoint {
     this.log = log;
     this.rules = [...specifiedRules, ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields })];
     this.rootValue = marketplace.rootValue();
+    // Documents that parsed and validated, by their text: clients send the same few documents again
+    // and again, so most requests skip parsing and validation.
+    this.documents = new Map();
+  }
+
+  // Resolves a query text to [document] or [null, status, errors].
+  #document(query) {
+    const cached = this.documents.get(query);
+    if (cached) return [cached];
+    let document;
+    try {
+      document = parse(query, { maxTokens });
+    } catch (error) {
+      return [null, 400, [error instanceof GraphQLError ? error.toJSON() : { message: 'unreadable query' }]];
+    }
+    const errors = validate(this.schema, document, this.rules);
+    if (errors.length > 0) return [null, 400, errors.map((error) => error.toJSON())];
+    if (this.documents.size >= documentCacheSize) this.documents.delete(this.documents.keys().next().value);
+    this.documents.set(query, document);
+    return [document];
   }
 
   async handle(req, res) {
@@ -74,14 +95,8 @@ export class GraphQLEndpoint {
   }
 
   async #run(request, claims) {
-    let document;
-    try {
-      document = parse(request.query, { maxTokens });
-    } catch (error) {
-      return [400, { data: null, errors: [error instanceof GraphQLError ? error.toJSON() : { message: 'unreadable query' }] }];
-    }
-    const errors = validate(this.schema, document, this.rules);
-    if (errors.length > 0) return [400, { data: null, errors: errors.map((error) => error.toJSON()) }];
+    const [document, status, errors] = this.#document(request.query);
+    if (!document) return [status, { data: null, errors }];
     const viewer = await this.marketplace.viewer(claims);
     const result = await execute({
       schema: this.schema,
