@@ -125,6 +125,11 @@ def desert():
     return c
 
 
+def _river_distance(u, v):
+    """Horizontal distance (in tile widths) from the forest river's winding centre line."""
+    return abs(u - 0.42 - 0.25 * wave(v) - 0.08 * wave(v * 2, 2.0))
+
+
 def forest():
     canopy = Fractal(31, 5, 8)
     leaves = Fractal(32, 24, 40, octaves=3)
@@ -132,7 +137,7 @@ def forest():
     def colour(u, v):
         n = canopy.at(u, v)
         c = mix(rgb("#1f4a1e"), rgb("#4a8a34"), n)
-        river = abs(u - 0.42 - 0.25 * wave(v) - 0.08 * wave(v * 2, 2.0))
+        river = _river_distance(u, v)
         if river < 0.07:
             c = mix(c, rgb("#7a6a3e"), smoothstep(0.07, 0.06, river))
             c = mix(c, mix(rgb("#2a6a8a"), rgb("#3a8aa8"), leaves.at(u, v)), smoothstep(0.06, 0.045, river))
@@ -141,10 +146,7 @@ def forest():
     c = ground(colour)
     rng = random.Random(33)
 
-    def off_river(u, v):
-        return abs(u - 0.42 - 0.25 * wave(v) - 0.08 * wave(v * 2, 2.0)) > 0.08
-
-    _trees(c, rng, 1100, off_river, ["#2a6a24", "#357a2a", "#1f5a1e", "#4a8a30", "#5a7a28"], (7, 14))
+    _trees(c, rng, 1100, lambda u, v: _river_distance(u, v) > 0.08, ["#2a6a24", "#357a2a", "#1f5a1e", "#4a8a30", "#5a7a28"], (7, 14))
     return c
 
 
