@@ -28,6 +28,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/References.h"
 #include "engine/core/Vec2.h"
 

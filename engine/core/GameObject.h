@@ -62,10 +62,14 @@ class GameObject {
   private:
     friend class Scene;
     friend class SceneBuilder;
+    friend class Component;
     GameObject(Scene& scene, ObjectHandle handle, std::string name);
     Component& Attach(std::unique_ptr<Component> component);
     void AwakeAndEnable(Component& component);
     void PropagateActive(bool parentActiveInHierarchy);
+    void CallEnable(Component& component);
+    void CallDisable(Component& component);
+    bool ParentActiveInHierarchy() const;
 
     Scene& scene_;
     ObjectHandle handle_;
@@ -75,6 +79,9 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object is placed in the scene tree
     bool beingDestroyed_ = false;
+    bool tornDown_ = false;
+    bool placed_ = false;  // built and in the tree: activation changes run callbacks  // OnDestroy has run;
+                           // freed after the frame's destruction pass
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/References.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -59,6 +60,11 @@ T& GameObject::AddComponent(Args&&... args) {
     auto& component = static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
     AwakeAndEnable(component);
     return component;
+}
+
+template <class T>
+Component* ComponentRef<T>::Match(GameObject& object) {
+    return object.GetComponent<T>();
 }
 
 template <class T>

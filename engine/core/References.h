@@ -49,7 +49,8 @@ class ComponentRefBase {
 template <class T>
 class ComponentRef : public ComponentRefBase {
   public:
-    // Finds a T on `object`; used when resolving content and when binding in code.
+    // Finds a T on `object`; used when resolving content and when binding in code. Defined with
+    // GameObject (GameObjectInl.h).
     static Component* Match(GameObject& object);
 
     T* Get() const { return static_cast<T*>(Resolve(&Match)); }
@@ -76,10 +77,3 @@ using SoundRef = AssetRef<AssetKind::Sound>;
 using FontRef = AssetRef<AssetKind::Font>;
 
 }  // namespace engine
-
-#include "engine/core/GameObject.h"
-
-template <class T>
-engine::Component* engine::ComponentRef<T>::Match(GameObject& object) {
-    return object.GetComponent<T>();
-}

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace engine {
 class Component;
 class Engine;
 class GameObject;
+class Time;
 
 class Scene {
   public:
@@ -69,8 +71,8 @@ class Scene {
     // Frame phases, run by Engine::Step in this order.
     void RunStarts();
     void RunUpdates();
-    void RunSystems(const class Time& time);
-    void AdvanceDelayedDestruction(float gameDelta);
+    void RunSystems(const Time& time);
+    void RunDelayedDestruction(double gameTime);
     void DestroyPending();
 
     void BroadcastApplicationPause(bool paused);
@@ -85,16 +87,20 @@ class Scene {
     };
     struct DelayedDestroy {
         ObjectHandle handle;
-        float remaining = 0.0f;
+        double deadline = 0.0;  // game time
     };
 
     ObjectHandle Allocate(std::string name);
-    void Attach(ObjectHandle child, ObjectHandle parent);
+    void Attach(GameObject& child, ObjectHandle parent);
     void Detach(GameObject& object);
+    void Reparent(GameObject& object, ObjectHandle parent, bool keepWorldPosition);
+    friend class Transform;
     void RegisterComponent(Component& component);
     void MarkForDestruction(GameObject& object);
-    void DestroyNow(GameObject& object);
-    void Free(GameObject& object);
+    void MarkSubtree(GameObject& object);
+    void TearDown(GameObject& object);
+    void Free(ObjectHandle handle);
+    void RegisterId(const std::string& id, ObjectHandle handle);
     template <class Visit>
     bool VisitDepthFirst(const std::vector<ObjectHandle>& level, bool activeOnly, Visit& visit) const;
     SceneSystem* FindSystem(std::type_index type) const;
@@ -110,6 +116,9 @@ class Scene {
     std::vector<Component*> pendingStart_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> pendingDestroy_;
+    std::vector<ObjectHandle> destroyBatch_;
+    std::vector<ObjectHandle> doomed_;
+    std::unordered_map<std::string, ObjectHandle> ids_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     bool unloading_ = false;
 };

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/ObjectHandle.h"
+#include "engine/core/Vec2.h"
 
 namespace engine {
 
@@ -24,5 +26,14 @@ class Scene;
 ContentStatus LoadSceneFile(Scene& scene, const std::filesystem::path& file);
 // The same from text; `file` is the name used in errors.
 ContentStatus LoadSceneText(Scene& scene, std::string_view jsonText, const std::string& file);
+
+// Builds a template's objects and resolves their references without waking any component: the
+// load-time check of a template. The objects are destroyed again before this returns.
+ContentStatus CheckTemplate(Scene& scene, std::string_view name);
+
+// Scene::Instantiate's work: builds, places, wakes and enables an instance. Unset handle (and a log
+// line) on an unknown or broken template.
+ObjectHandle InstantiateTemplate(Scene& scene, std::string_view name, ObjectHandle parent, Vec2 worldPosition,
+                                 float worldRotation);
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class TaskHandle {
     bool IsRunning() const;
     // Ends the task (and the tasks it started) without resuming it again. Safe from inside the task
     // itself: its frame is freed once it next suspends.
-    void Stop();
+    void Stop() const;
 
   private:
     friend class TaskScheduler;

@@ -50,13 +50,12 @@ class TaskScheduler {
     void AfterSuspend(std::uint32_t index);
     bool IsDue(const Slot& slot) const;
     void End(std::uint32_t index);
-    void FreeEnded();
+    void FreeFrame(std::uint32_t index);
 
     const Time& time_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> resumeStack_;  // the tasks being resumed, innermost last
-    std::vector<std::uint32_t> endedWhileResuming_;
 };
 
 }  // namespace engine

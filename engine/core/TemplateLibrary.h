@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,22 +16,27 @@
 
 namespace engine {
 
-class ComponentRegistry;
-
 class TemplateLibrary {
   public:
     TemplateLibrary();
     ~TemplateLibrary();
 
-    // Reads every *.json of `directory` (a missing directory is an empty library).
-    ContentStatus LoadDirectory(const std::filesystem::path& directory, const ComponentRegistry& registry);
-    // Adds one template from JSON text; `file` names it in errors. For tests and tools.
-    ContentStatus Add(std::string name, std::string_view jsonText, const std::string& file,
-                      const ComponentRegistry& registry);
+    struct Entry {
+        std::string file;                      // names the template in errors
+        std::unique_ptr<nlohmann::json> root;  // the root object
+        ~Entry();
+    };
 
-    bool Contains(std::string_view name) const;
-    struct Entry;
+    // Reads every *.json of `directory` (a missing directory is an empty library). Checks the JSON
+    // syntax only; Engine::LoadContent then builds each template once to check its content.
+    ContentStatus LoadDirectory(const std::filesystem::path& directory);
+    // Adds (or replaces) one template from JSON text; `file` names it in errors.
+    ContentStatus Add(std::string name, std::string_view jsonText, const std::string& file);
+    void Clear() { entries_.clear(); }
+
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     const Entry* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
 
   private:
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_;

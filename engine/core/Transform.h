@@ -28,7 +28,8 @@ class Transform {
     void SetPosition(Vec2 worldPosition);
     float Rotation() const;  // world, degrees
     void SetRotation(float worldDegrees);
-    Vec2 Up() const;  // the world direction of the local y axis
+    Vec2 Up() const;          // the world direction of the local y axis
+    Vec2 LossyScale() const;  // the product of the scales up the parent chain
 
     Vec2 TransformPoint(Vec2 localPoint) const;         // local -> world
     Vec2 InverseTransformPoint(Vec2 worldPoint) const;  // world -> local

@@ -30,7 +30,7 @@ class Collider2D : public Component {
     virtual void MakeShape(Vec2 scale, const std::function<void(const b2Shape&)>& use) const = 0;
 
   private:
-    b2Fixture* fixture_ = nullptr;
+    b2Fixture* fixture_ = nullptr;  // on the object's body; set from Awake to OnDestroy
 };
 
 class BoxCollider2D : public Collider2D {

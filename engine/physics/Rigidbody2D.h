@@ -41,7 +41,8 @@ class Rigidbody2D : public Component {
     Vec2 velocity;
 
   private:
-    b2Body* Body() const;
+    void ApplyAuthoredValues();
+    b2Body* body_ = nullptr;  // owned by the scene's PhysicsWorld; set from Awake to OnDestroy
 };
 
 }  // namespace engine

@@ -1,0 +1,38 @@
+// Content JSON parsing and file reading with one-line errors.
+#include "engine/core/ContentJson.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+ContentStatus ParseContentJson(std::string_view text, const std::string& file, nlohmann::json& out) {
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The parser's message is of the form "[json.exception.parse_error.101] parse error at line 3, ...".
+        std::string what = error.what();
+        const std::size_t bracket = what.find("] ");
+        return ContentError{
+            file, "",
+            "is not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2))};
+    }
+    return {};
+}
+
+ContentStatus ReadContentFile(const std::filesystem::path& file, std::string& out) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return ContentError{file.string(), "", "is missing"};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        return ContentError{file.string(), "", "cannot be read"};
+    }
+    out = text.str();
+    return {};
+}
+
+}  // namespace engine

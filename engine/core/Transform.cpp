@@ -1,0 +1,106 @@
+// Transform: world placement derived through the parent chain, and moving objects in the tree.
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+const Transform* Transform::ParentTransform() const {
+    const GameObject* parent = owner_.GetScene().Get(parent_);
+    return parent != nullptr ? &parent->GetTransform() : nullptr;
+}
+
+Vec2 Transform::TransformPoint(Vec2 localPoint) const {
+    const Vec2 scaled{localPoint.x * localScale_.x, localPoint.y * localScale_.y};
+    const Vec2 inParent = localPosition_ + Rotated(scaled, localRotation_);
+    const Transform* parent = ParentTransform();
+    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 worldPoint) const {
+    const Transform* parent = ParentTransform();
+    const Vec2 inParent = parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
+    const Vec2 unrotated = Rotated(inParent - localPosition_, -localRotation_);
+    // A zero scale collapses the axis: every point maps to 0 on it.
+    return {localScale_.x != 0.0f ? unrotated.x / localScale_.x : 0.0f,
+            localScale_.y != 0.0f ? unrotated.y / localScale_.y : 0.0f};
+}
+
+Vec2 Transform::Position() const {
+    const Transform* parent = ParentTransform();
+    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec2 worldPosition) {
+    const Transform* parent = ParentTransform();
+    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+float Transform::Rotation() const {
+    const Transform* parent = ParentTransform();
+    return parent != nullptr ? parent->Rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    const Transform* parent = ParentTransform();
+    localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
+}
+
+Vec2 Transform::LossyScale() const {
+    const Transform* parent = ParentTransform();
+    if (parent == nullptr) {
+        return localScale_;
+    }
+    const Vec2 above = parent->LossyScale();
+    return {above.x * localScale_.x, above.y * localScale_.y};
+}
+
+Vec2 Transform::Up() const {
+    return Rotated({0.0f, 1.0f}, Rotation());
+}
+
+void Transform::SetParent(ObjectHandle parent, bool keepWorldPosition) {
+    owner_.GetScene().Reparent(owner_, parent, keepWorldPosition);
+}
+
+ObjectHandle Transform::GetChild(int index) const {
+    assert(index >= 0 && index < ChildCount() &&
+           "Transform::GetChild: index out of range (check ChildCount)");
+    return children_[std::size_t(index)];
+}
+
+int Transform::SiblingIndex() const {
+    const Transform* parent = ParentTransform();
+    const auto& siblings = parent != nullptr ? parent->children_ : owner_.GetScene().Roots();
+    const auto it = std::find(siblings.begin(), siblings.end(), owner_.Handle());
+    return it == siblings.end() ? -1 : int(it - siblings.begin());
+}
+
+ObjectHandle Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    ObjectHandle found;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        found = {};
+        for (ObjectHandle child : at->children_) {
+            const GameObject* object = owner_.GetScene().Get(child);
+            if (object != nullptr && object->Name() == name) {
+                found = child;
+                at = &object->GetTransform();
+                break;
+            }
+        }
+        if (!found.IsSet()) {
+            return {};
+        }
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+// PhysicsWorld: bodies per object, transform synchronisation, stepping, and deferred contact dispatch.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+using physics::OwnerOf;
+using physics::Pack;
+
+namespace {
+
+struct ContactRecord {
+    ObjectHandle a;
+    ObjectHandle b;
+    bool begin = true;
+    bool trigger = false;
+};
+
+// Box2D calls these inside Step (and when bodies are disabled): they only record.
+class ContactRecorder final : public b2ContactListener {
+  public:
+    explicit ContactRecorder(std::vector<ContactRecord>& records) : records_(records) {}
+    void BeginContact(b2Contact* contact) override { Record(*contact, true); }
+    void EndContact(b2Contact* contact) override { Record(*contact, false); }
+
+  private:
+    void Record(const b2Contact& contact, bool begin) {
+        const b2Fixture& a = *contact.GetFixtureA();
+        const b2Fixture& b = *contact.GetFixtureB();
+        records_.push_back({OwnerOf(a), OwnerOf(b), begin, a.IsSensor() || b.IsSensor()});
+    }
+    std::vector<ContactRecord>& records_;
+};
+
+struct BodyEntry {
+    ObjectHandle object;
+    b2Body* body = nullptr;
+    Rigidbody2D* rigidbody = nullptr;
+    int users = 0;
+    Vec2 syncedPosition;  // the transform's world placement the body last matched
+    float syncedRotation = 0.0f;
+};
+
+using OverlapKey = std::pair<std::uint64_t, std::uint64_t>;
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Scene& owner) : scene(owner), world(physics::ToMeters(kDefaultGravity)), recorder(records) {
+        world.SetContactListener(&recorder);
+        records.reserve(256);
+    }
+
+    BodyEntry* Find(ObjectHandle object) {
+        for (BodyEntry& entry : bodies) {
+            if (entry.object == object) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    void PushTransforms();
+    void PullTransforms();
+    void FindKinematicOverlaps();
+    void Dispatch();
+    void Deliver(ObjectHandle self, ObjectHandle other, bool begin, bool trigger);
+
+    Scene& scene;
+    b2World world;
+    std::vector<ContactRecord> records;
+    ContactRecorder recorder;
+    std::vector<BodyEntry> bodies;
+    std::vector<OverlapKey> overlaps;  // kinematic trigger overlaps found after the last step
+    std::vector<OverlapKey> newOverlaps;
+    double accumulator = 0.0;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+b2World& PhysicsWorld::World() {
+    return impl_->world;
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
+Vec2 PhysicsWorld::Gravity() const {
+    return physics::ToWorld(impl_->world.GetGravity());
+}
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    impl_->world.SetGravity(physics::ToMeters(gravity));
+}
+
+b2Body& PhysicsWorld::AcquireBody(ObjectHandle object) {
+    if (BodyEntry* entry = impl_->Find(object)) {
+        ++entry->users;
+        return *entry->body;
+    }
+    const GameObject* owner = impl_->scene.Get(object);
+    assert(owner != nullptr && "PhysicsWorld::AcquireBody: the object is gone");
+    const Transform& transform = owner->GetTransform();
+    b2BodyDef definition;
+    definition.type = b2_staticBody;
+    definition.position = physics::ToMeters(transform.Position());
+    definition.angle = physics::ToRadians(transform.Rotation());
+    definition.enabled = owner->ActiveInHierarchy();
+    definition.userData.pointer = Pack(object);
+    BodyEntry entry;
+    entry.object = object;
+    entry.body = impl_->world.CreateBody(&definition);
+    entry.users = 1;
+    entry.syncedPosition = transform.Position();
+    entry.syncedRotation = transform.Rotation();
+    impl_->bodies.push_back(entry);
+    return *entry.body;
+}
+
+void PhysicsWorld::ReleaseBody(ObjectHandle object) {
+    auto& bodies = impl_->bodies;
+    const auto it =
+        std::find_if(bodies.begin(), bodies.end(), [&](const BodyEntry& e) { return e.object == object; });
+    if (it == bodies.end() || --it->users > 0) {
+        return;
+    }
+    impl_->world.DestroyBody(it->body);  // records the end of its touching contacts
+    *it = bodies.back();
+    bodies.pop_back();
+}
+
+b2Body* PhysicsWorld::FindBody(ObjectHandle object) const {
+    BodyEntry* entry = impl_->Find(object);
+    return entry != nullptr ? entry->body : nullptr;
+}
+
+void PhysicsWorld::SetRigidbody(ObjectHandle object, Rigidbody2D* rigidbody) {
+    if (BodyEntry* entry = impl_->Find(object)) {
+        entry->rigidbody = rigidbody;
+    }
+}
+
+void PhysicsWorld::RefreshEnabled(ObjectHandle object) {
+    BodyEntry* entry = impl_->Find(object);
+    const GameObject* owner = impl_->scene.Get(object);
+    if (entry == nullptr || owner == nullptr) {
+        return;
+    }
+    const bool enabled = owner->ActiveInHierarchy() && !owner->IsBeingDestroyed();
+    if (enabled && !entry->body->IsEnabled()) {
+        // Reactivated objects (pooled bullets) appear where their transform is now.
+        const Transform& transform = owner->GetTransform();
+        entry->body->SetTransform(physics::ToMeters(transform.Position()),
+                                  physics::ToRadians(transform.Rotation()));
+        entry->syncedPosition = transform.Position();
+        entry->syncedRotation = transform.Rotation();
+    }
+    entry->body->SetEnabled(enabled);
+}
+
+void PhysicsWorld::RefreshMass(ObjectHandle object) {
+    BodyEntry* entry = impl_->Find(object);
+    if (entry == nullptr || entry->rigidbody == nullptr || entry->body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    // Box2D derives mass and inertia from fixture density; keep its shape of inertia, set the mass.
+    b2MassData mass;
+    entry->body->GetMassData(&mass);
+    const float wanted = std::max(entry->rigidbody->mass, 1e-4f);
+    const float ratio = mass.mass > 0.0f ? wanted / mass.mass : 1.0f;
+    mass.mass = wanted;
+    mass.I = mass.I > 0.0f ? mass.I * ratio : wanted;
+    entry->body->SetMassData(&mass);
+}
+
+void PhysicsWorld::Impl::PushTransforms() {
+    for (BodyEntry& entry : bodies) {
+        if (!entry.body->IsEnabled()) {
+            continue;
+        }
+        const GameObject* owner = scene.Get(entry.object);
+        if (owner == nullptr) {
+            continue;
+        }
+        const Transform& transform = owner->GetTransform();
+        const Vec2 position = transform.Position();
+        const float rotation = transform.Rotation();
+        if (position != entry.syncedPosition || rotation != entry.syncedRotation) {
+            entry.body->SetTransform(physics::ToMeters(position), physics::ToRadians(rotation));
+            entry.syncedPosition = position;
+            entry.syncedRotation = rotation;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::PullTransforms() {
+    for (BodyEntry& entry : bodies) {
+        if (entry.body->GetType() != b2_dynamicBody || !entry.body->IsEnabled() || !entry.body->IsAwake()) {
+            continue;
+        }
+        GameObject* owner = scene.Get(entry.object);
+        if (owner == nullptr) {
+            continue;
+        }
+        Transform& transform = owner->GetTransform();
+        transform.SetPosition(physics::ToWorld(entry.body->GetPosition()));
+        transform.SetRotation(physics::ToDegrees(entry.body->GetAngle()));
+        entry.syncedPosition = transform.Position();
+        entry.syncedRotation = transform.Rotation();
+    }
+}
+
+namespace {
+
+class OverlapQuery final : public b2QueryCallback {
+  public:
+    OverlapQuery(const b2Fixture& fixture, std::vector<OverlapKey>& found)
+        : fixture_(fixture), found_(found) {}
+
+    bool ReportFixture(b2Fixture* other) override {
+        const b2Body* mine = fixture_.GetBody();
+        const b2Body* theirs = other->GetBody();
+        if (theirs == mine || theirs->GetType() == b2_dynamicBody || !theirs->IsEnabled()) {
+            return true;
+        }
+        if (!fixture_.IsSensor() && !other->IsSensor()) {
+            return true;
+        }
+        // Two kinematic bodies meet twice in the pass (once from each side): keep one.
+        if (theirs->GetType() == b2_kinematicBody && theirs < mine) {
+            return true;
+        }
+        for (int32 i = 0; i < fixture_.GetShape()->GetChildCount(); ++i) {
+            for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j) {
+                if (b2TestOverlap(fixture_.GetShape(), i, other->GetShape(), j, mine->GetTransform(),
+                                  theirs->GetTransform())) {
+                    const std::uint64_t a = Pack(OwnerOf(fixture_));
+                    const std::uint64_t b = Pack(OwnerOf(*other));
+                    found_.emplace_back(std::min(a, b), std::max(a, b));
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+  private:
+    const b2Fixture& fixture_;
+    std::vector<OverlapKey>& found_;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::FindKinematicOverlaps() {
+    newOverlaps.clear();
+    for (const BodyEntry& entry : bodies) {
+        if (entry.body->GetType() != b2_kinematicBody || !entry.body->IsEnabled()) {
+            continue;
+        }
+        for (const b2Fixture* fixture = entry.body->GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext()) {
+            OverlapQuery query(*fixture, newOverlaps);
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                world.QueryAABB(&query, fixture->GetAABB(child));
+            }
+        }
+    }
+    std::sort(newOverlaps.begin(), newOverlaps.end());
+    newOverlaps.erase(std::unique(newOverlaps.begin(), newOverlaps.end()), newOverlaps.end());
+    // Differences from the last pass are the enters and exits.
+    auto before = overlaps.begin();
+    auto now = newOverlaps.begin();
+    while (before != overlaps.end() || now != newOverlaps.end()) {
+        if (now == newOverlaps.end() || (before != overlaps.end() && *before < *now)) {
+            records.push_back({physics::Unpack(before->first), physics::Unpack(before->second), false, true});
+            ++before;
+        } else if (before == overlaps.end() || *now < *before) {
+            records.push_back({physics::Unpack(now->first), physics::Unpack(now->second), true, true});
+            ++now;
+        } else {
+            ++before;
+            ++now;
+        }
+    }
+    std::swap(overlaps, newOverlaps);
+}
+
+void PhysicsWorld::Impl::Deliver(ObjectHandle self, ObjectHandle other, bool begin, bool trigger) {
+    GameObject* object = scene.Get(self);
+    if (object == nullptr) {
+        return;
+    }
+    const auto& components = object->Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) {
+            return;  // an earlier handler switched it off
+        }
+        Component& component = *components[i];
+        if (!component.IsActiveAndEnabled()) {
+            continue;
+        }
+        if (trigger) {
+            begin ? component.OnTriggerEnter2D(other) : component.OnTriggerExit2D(other);
+        } else {
+            begin ? component.OnCollisionEnter2D(other) : component.OnCollisionExit2D(other);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    const auto live = [&](ObjectHandle handle) {
+        const GameObject* object = scene.Get(handle);
+        return object != nullptr && object->ActiveInHierarchy() && !object->IsBeingDestroyed();
+    };
+    // Handlers can record more contacts (disabling a body ends its contacts): those go out next frame.
+    const std::size_t count = records.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContactRecord record = records[i];
+        if (record.begin && !(live(record.a) && live(record.b))) {
+            continue;
+        }
+        Deliver(record.a, record.b, record.begin, record.trigger);
+        if (!record.begin || live(record.a)) {
+            Deliver(record.b, record.a, record.begin, record.trigger);
+        }
+    }
+    records.erase(records.begin(), records.begin() + std::ptrdiff_t(count));
+}
+
+void PhysicsWorld::Simulate(const Time& time) {
+    Impl& impl = *impl_;
+    impl.accumulator += time.DeltaTime();
+    int steps = 0;
+    constexpr double kSlack = 1e-6;  // a frame of exactly one step must not fall a rounding short
+    if (impl.accumulator + kSlack >= kStepSeconds) {
+        impl.PushTransforms();
+    }
+    while (impl.accumulator + kSlack >= kStepSeconds && steps < kMaxStepsPerFrame) {
+        impl.world.Step(float(kStepSeconds), 8, 3);
+        impl.accumulator -= kStepSeconds;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) {
+        impl.accumulator = std::min(impl.accumulator, kStepSeconds);  // too slow a frame: drop the backlog
+    }
+    impl.accumulator = std::max(impl.accumulator, 0.0);
+    if (steps > 0) {
+        impl.PullTransforms();
+        impl.FindKinematicOverlaps();
+    }
+    impl.Dispatch();
+}
+
+}  // namespace engine

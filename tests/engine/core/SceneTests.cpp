@@ -1,0 +1,238 @@
+// Scene objects: lifecycle order, activation, handles, destruction in game time, finding, transforms.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
+#include "tests/engine/core/Probe.h"
+
+namespace engine {
+namespace {
+
+using testing::JournalScope;
+using testing::Probe;
+using Journal = std::vector<std::string>;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SceneTest : public ::testing::Test {
+  protected:
+    SceneTest() : scene(engine.ResetScene()), journalScope(journal) {}
+
+    ObjectHandle MakeProbe(const std::string& name, ObjectHandle parent = {}) {
+        const ObjectHandle handle = scene.CreateObject(name, parent);
+        scene.Get(handle)->AddComponent<Probe>();
+        return handle;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+
+    Engine engine;
+    Scene& scene;
+    Journal journal;
+    JournalScope journalScope;
+};
+
+TEST_F(SceneTest, LifecycleRunsInOrderAcrossFrames) {
+    const ObjectHandle a = MakeProbe("a");
+    Frames(2);
+    scene.Get(a)->SetActive(false);
+    scene.Get(a)->SetActive(true);
+    scene.Destroy(a);
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "a:OnDisable",
+                                "a:OnEnable", "a:OnDisable", "a:OnDestroy"}))
+        << "an object marked for destruction gets no more updates";
+}
+
+TEST_F(SceneTest, StartWaitsForTheFirstActiveFrame) {
+    const ObjectHandle a = MakeProbe("a");
+    scene.Get(a)->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable", "a:OnDisable"}));
+    journal.clear();
+    scene.Get(a)->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a:OnEnable", "a:Start", "a:Update"}));
+}
+
+TEST_F(SceneTest, DeactivatingAParentDisablesActiveDescendantsOnly) {
+    const ObjectHandle parent = MakeProbe("parent");
+    const ObjectHandle shown = MakeProbe("shown", parent);
+    const ObjectHandle hidden = MakeProbe("hidden", parent);
+    scene.Get(hidden)->SetActive(false);
+    journal.clear();
+    scene.Get(parent)->SetActive(false);
+    EXPECT_EQ(journal, (Journal{"parent:OnDisable", "shown:OnDisable"}));
+    EXPECT_TRUE(scene.Get(shown)->ActiveSelf());
+    EXPECT_FALSE(scene.Get(shown)->ActiveInHierarchy());
+    journal.clear();
+    scene.Get(parent)->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"parent:OnEnable", "shown:OnEnable"}));
+}
+
+TEST_F(SceneTest, StaleHandlesResolveToNullEvenWhenTheSlotIsReused) {
+    const ObjectHandle first = scene.CreateObject("first");
+    scene.Destroy(first);
+    EXPECT_NE(scene.Get(first), nullptr) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(scene.Get(first), nullptr);
+    const ObjectHandle second = scene.CreateObject("second");
+    EXPECT_EQ(second.index, first.index);
+    EXPECT_EQ(scene.Get(first), nullptr);
+    EXPECT_EQ(scene.Get(second)->Name(), "second");
+    EXPECT_EQ(scene.Get(ObjectHandle{}), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingAParentDestroysItsChildren) {
+    const ObjectHandle parent = MakeProbe("parent");
+    const ObjectHandle child = MakeProbe("child", parent);
+    Frames(1);
+    journal.clear();
+    scene.Destroy(parent);
+    Frames(1);
+    EXPECT_EQ(scene.Get(child), nullptr);
+    EXPECT_EQ(journal,
+              (Journal{"parent:OnDisable", "child:OnDisable", "parent:OnDestroy", "child:OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+struct DelayCase {
+    const char* name;
+    float timeScale;
+    int frames;
+    bool alive;
+};
+
+class DelayedDestroyTest : public SceneTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(DelayedDestroyTest, CountsGameTime) {
+    const DelayCase& c = GetParam();
+    const ObjectHandle doomed = scene.CreateObject("doomed");
+    scene.Destroy(doomed, 2.0f);
+    engine.GetTime().SetTimeScale(c.timeScale);
+    Frames(c.frames);
+    EXPECT_EQ(scene.IsAlive(doomed), c.alive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroyTest,
+                         ::testing::Values(DelayCase{"OneFrameEarly", 1.0f, 119, true},
+                                           DelayCase{"OnTime", 1.0f, 120, false},
+                                           DelayCase{"HeldByPause", 0.0f, 600, true},
+                                           DelayCase{"SlowMotion", 0.5f, 239, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, DelayedDestructionResumesAfterPause) {
+    const ObjectHandle doomed = scene.CreateObject("doomed");
+    scene.Destroy(doomed, 1.0f);
+    Frames(30);
+    engine.GetTime().SetTimeScale(0.0f);
+    Frames(100);
+    engine.GetTime().SetTimeScale(1.0f);
+    Frames(29);
+    EXPECT_TRUE(scene.IsAlive(doomed));
+    Frames(1);
+    EXPECT_FALSE(scene.IsAlive(doomed));
+}
+
+TEST_F(SceneTest, FindWithTagSeesOnlyActiveObjectsInSceneOrder) {
+    const ObjectHandle root = scene.CreateObject("root");
+    const ObjectHandle hidden = scene.CreateObject("hidden", root);
+    const ObjectHandle first = scene.CreateObject("first", root);
+    const ObjectHandle second = scene.CreateObject("second");
+    for (ObjectHandle h : {hidden, first, second}) {
+        scene.Get(h)->SetTag("Enemy");
+    }
+    scene.Get(hidden)->SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), first);
+    std::vector<ObjectHandle> all;
+    scene.FindAllWithTag("Enemy", all);
+    EXPECT_EQ(all, (std::vector<ObjectHandle>{first, second}));
+    EXPECT_FALSE(scene.FindWithTag("Player").IsSet());
+    EXPECT_EQ(scene.Find("root/hidden"), hidden);
+}
+
+TEST_F(SceneTest, ChildrenKeepAuthoredOrderAndWorldPositionsFollowParents) {
+    const ObjectHandle level = scene.CreateObject("level");
+    const ObjectHandle a = scene.CreateObject("a", level);
+    const ObjectHandle b = scene.CreateObject("b", level);
+    Transform& levelTransform = scene.Get(level)->GetTransform();
+    EXPECT_EQ(levelTransform.ChildCount(), 2);
+    EXPECT_EQ(levelTransform.GetChild(1), b);
+    levelTransform.SetLocalPosition({0, 100});
+    levelTransform.SetLocalRotation(90);
+    levelTransform.SetLocalScale({2, 2});
+    Transform& aTransform = scene.Get(a)->GetTransform();
+    aTransform.SetLocalPosition({10, 0});
+    EXPECT_NEAR(aTransform.Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(aTransform.Position().y, 120.0f, 1e-4f);
+    EXPECT_NEAR(aTransform.Rotation(), 90.0f, 1e-4f);
+    aTransform.SetPosition({-50, 100});
+    EXPECT_NEAR(aTransform.LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(aTransform.LocalPosition().y, 25.0f, 1e-4f);
+}
+
+TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {
+    const ObjectHandle off = scene.CreateObject("off");
+    scene.Get(off)->SetActive(false);
+    const ObjectHandle moved = MakeProbe("moved");
+    journal.clear();
+    scene.Get(moved)->GetTransform().SetParent(off);
+    EXPECT_EQ(journal, (Journal{"moved:OnDisable"}));
+    EXPECT_EQ(scene.Get(off)->GetTransform().GetChild(0), moved);
+}
+
+TEST_F(SceneTest, PoolHandsOutChildrenCyclicallyFromAKeptIndex) {
+    const ObjectHandle pool = scene.CreateObject("pool");
+    std::vector<ObjectHandle> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(scene.CreateObject("item", pool));
+    }
+    std::int32_t next = 0;
+    std::vector<ObjectHandle> taken;
+    for (int i = 0; i < 4; ++i) {
+        taken.push_back(TakeFromPool(scene, pool, next));
+    }
+    EXPECT_EQ(taken, (std::vector<ObjectHandle>{items[0], items[1], items[2], items[0]}));
+    EXPECT_EQ(next, 1);
+    next = 7;  // an index from an older, larger pool wraps
+    EXPECT_EQ(TakeFromPool(scene, pool, next), items[1]);
+    const ObjectHandle empty = scene.CreateObject("empty");
+    EXPECT_FALSE(TakeFromPool(scene, empty, next).IsSet());
+}
+
+TEST_F(SceneTest, ApplicationPauseReachesActiveComponents) {
+    MakeProbe("a");
+    const ObjectHandle hidden = MakeProbe("hidden");
+    scene.Get(hidden)->SetActive(false);
+    journal.clear();
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(true);
+    EXPECT_EQ(journal, (Journal{"a:Pause"}));
+    EXPECT_TRUE(engine.GetApplication().IsPaused());
+}
+
+TEST_F(SceneTest, DestroyingDuringUpdateKeepsTheFrameSafe) {
+    // One component destroys the other, later in the update order, and itself.
+    struct Destroyer : Component {
+        ObjectHandle victim;
+        void Update() override {
+            GetScene().Destroy(victim);
+            GetScene().Destroy(Handle());
+        }
+    };
+    const ObjectHandle killer = scene.CreateObject("killer");
+    Destroyer& destroyer = scene.Get(killer)->AddComponent<Destroyer>();
+    destroyer.victim = MakeProbe("victim");
+    const ObjectHandle victim = destroyer.victim;
+    Frames(1);
+    EXPECT_FALSE(scene.IsAlive(victim));
+    EXPECT_FALSE(scene.IsAlive(killer));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "victim:Update"), 0);
+}
+
+}  // namespace
+}  // namespace engine
