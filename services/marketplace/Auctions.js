@@ -57,6 +57,12 @@ export class Auctions {
     });
   }
 
+  // A seller's entry for a lot posted or withdrawn: its prices, with the fee and profit a buyout would give.
+  #logForSeller(tx, lot, sellerId, action, now) {
+    const fee = this.fee(lot.buyout);
+    return writeLog(tx, now, { playerId: sellerId, action, auction: lot, bid: lot.bid, price: lot.buyout, fee, profit: lot.buyout - fee });
+  }
+
   async #recordSale(tx, lot, { buyerId, price, now }) {
     const fee = this.fee(price);
     await addBalance(tx, lot.seller_id, price - fee);
@@ -94,16 +100,7 @@ export class Auctions {
         [lot.id, input.gameId, input.itemId, sellerId, lot.quantity, lot.bid, lot.buyout, now, now + input.durationDays * this.rules.durationUnitMs],
       );
       await tx.run('UPDATE market_players SET posted_auctions_count = posted_auctions_count + 1 WHERE id = ?', [sellerId]);
-      const fee = this.fee(lot.buyout);
-      await writeLog(tx, now, {
-        playerId: sellerId,
-        action: actions.created,
-        auction: lot,
-        bid: lot.bid,
-        price: lot.buyout,
-        fee,
-        profit: lot.buyout - fee,
-      });
+      await this.#logForSeller(tx, lot, sellerId, actions.created, now);
       return lot.id;
     });
     return this.get(id);
@@ -182,16 +179,7 @@ export class Auctions {
       await this.#releaseBid(tx, lot, now);
       await addUnits(tx, lot.seller_id, lot.item_id, lot.quantity, now);
       await this.#closeLot(tx, lot, 'cancelled', { now });
-      const fee = this.fee(lot.buyout);
-      await writeLog(tx, now, {
-        playerId: sellerId,
-        action: actions.cancelled,
-        auction: lot,
-        bid: lot.bid,
-        price: lot.buyout,
-        fee,
-        profit: lot.buyout - fee,
-      });
+      await this.#logForSeller(tx, lot, sellerId, actions.cancelled, now);
       return true;
     });
   }

@@ -49,7 +49,8 @@ export class TokenVerifier {
   }
 
   // Resolves to { ok: true, claims } or { ok: false, reason } with reason one of "missing",
-  // "malformed", "signature", "issuer", "use", "expired", "revoked".
+  // "malformed", "signature", "issuer", "use", "expired", "future" (issued
+  // later than now allows), "revoked".
   async verify(token, { tokenUse = 'access' } = {}) {
     if (typeof token !== 'string' || token.length === 0) return { ok: false, reason: 'missing' };
     const parts = token.length <= maxTokenLength ? token.split('.') : [];
@@ -82,9 +83,8 @@ export class TokenVerifier {
       Number.isSafeInteger(claims.iat);
     if (!fieldsWellFormed) return { ok: false, reason: 'malformed' };
     const nowSeconds = this.clock.now() / 1000;
-    if (claims.exp <= nowSeconds || claims.iat > nowSeconds + this.leewaySeconds) {
-      return { ok: false, reason: 'expired' };
-    }
+    if (claims.exp <= nowSeconds) return { ok: false, reason: 'expired' };
+    if (claims.iat > nowSeconds + this.leewaySeconds) return { ok: false, reason: 'future' };
     if (this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
     return { ok: true, claims };
   }

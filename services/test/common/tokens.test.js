@@ -72,12 +72,16 @@ test('malformed, forged, foreign and misused tokens are refused', async () => {
   }
 });
 
-test('a token stops working when it expires', async () => {
+test('a token works from its issue time (within the skew) until it expires', async () => {
   const { token, claims } = issue();
   clock.set((claims.exp - 1) * 1000);
   assert.equal((await tokens.verifier.verify(token)).ok, true);
   clock.set(claims.exp * 1000);
   assert.deepEqual(await tokens.verifier.verify(token), { ok: false, reason: 'expired' });
+  clock.set((claims.iat - 31) * 1000);
+  assert.deepEqual(await tokens.verifier.verify(token), { ok: false, reason: 'future' }, 'issued beyond the allowed skew');
+  clock.set((claims.iat - 30) * 1000);
+  assert.equal((await tokens.verifier.verify(token)).ok, true, 'within the allowed skew');
 });
 
 test('revoking one token id or a subject cut-off refuses exactly those tokens', async () => {

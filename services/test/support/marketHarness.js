@@ -14,7 +14,7 @@ export const iron = '01GQ7T21F663E8YQRTNBQCWYP0';
 
 export async function startMarket({ settings = {}, env = {} } = {}) {
   const test = testConfig({ SKYWARD_MARKETPLACE_PORT: '0', ...env });
-  const clock = manualClock(Date.UTC(2026, 5, 1, 12));
+  const clock = manualClock(Date.now()); // near the wall clock, so tokens made by other processes fit
   const marketSettings = { ...loadMarketplaceSettings(test.env), demoData: false, settleIntervalSeconds: 0, ...settings };
   const module = { ...marketplaceModule, createService: (context) => marketplaceModule.createService(context, marketSettings) };
   const host = await startServices({
@@ -33,6 +33,7 @@ export async function startMarket({ settings = {}, env = {} } = {}) {
     tokens,
     storage: host.context.storage,
     settings: marketSettings,
+    env: test.env,
     // Runs the settlement sweep once.
     settleDue: () => service.marketplace.auctions.settleDue(),
     // A token for user NAME (subject "u-NAME").
