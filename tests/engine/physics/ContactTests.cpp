@@ -1,0 +1,140 @@
+// Contacts: recorded during the step, dispatched after it between live, active objects; triggers
+// between every pair of body types that should meet; handlers that destroy or deactivate.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace engine {
+namespace {
+
+using testing::BodySpec;
+using testing::JournalScope;
+using testing::ObjectJson;
+using testing::SceneJson;
+using Journal = std::vector<std::string>;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ContactTest : public ::testing::Test {
+  protected:
+    ContactTest() : journalScope(journal) { testing::RegisterPhysicsTestComponents(engine); }
+
+    void Load(const std::string& objects) {
+        const ContentStatus status = engine.LoadSceneText(SceneJson(objects));
+        ASSERT_TRUE(status.Ok()) << status.Error().Message();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+    int Count(const std::string& entry) const {
+        return int(std::count(journal.begin(), journal.end(), entry));
+    }
+    GameObject& Object(const char* name) { return *engine.GetScene().Get(engine.GetScene().Find(name)); }
+
+    Engine engine;
+    Journal journal;
+    JournalScope journalScope;
+};
+
+struct PairCase {
+    const char* name;
+    const char* moverType;  // the body that moves from below, through the zone
+    const char* zoneType;   // "" is a collider without a body
+    bool meets;
+};
+
+class TriggerPairTest : public ContactTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairTest, EnterAndExitOnceWhenPassingThrough) {
+    const PairCase& c = GetParam();
+    Load(ObjectJson({"mover", "Player", c.moverType, 0, -100}) + ", " +
+         ObjectJson({"zone", "StartScreen", c.zoneType, 0, 0}));
+    // Move the mover through the zone by its transform (6 units per frame), as game code does.
+    for (int frame = 0; frame < 40; ++frame) {
+        Transform& t = Object("mover").GetTransform();
+        t.SetPosition(t.Position() + Vec2{0, 6});
+        engine.Step(kFrame);
+    }
+    const int expected = c.meets ? 1 : 0;
+    EXPECT_EQ(Count("mover:TriggerEnter zone"), expected);
+    EXPECT_EQ(Count("zone:TriggerEnter mover"), expected);
+    EXPECT_EQ(Count("mover:TriggerExit zone"), expected);
+    EXPECT_EQ(Count("zone:TriggerExit mover"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairTest,
+                         ::testing::Values(PairCase{"DynamicThroughStatic", "Dynamic", "", true},
+                                           PairCase{"DynamicThroughKinematic", "Dynamic", "Kinematic", true},
+                                           PairCase{"KinematicThroughStatic", "Kinematic", "", true},
+                                           PairCase{"KinematicThroughKinematic", "Kinematic", "Kinematic",
+                                                    true},
+                                           PairCase{"StaticThroughStatic", "Static", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, SolidBodiesReportCollisions) {
+    Load(ObjectJson({"ball", "", "Dynamic", 0, -40, false, 0, 600}) + ", " +
+         ObjectJson({"wall", "", "", 0, 0, false}));
+    Frames(10);
+    EXPECT_EQ(Count("ball:CollisionEnter wall"), 1);
+    EXPECT_EQ(Count("wall:CollisionEnter ball"), 1);
+    EXPECT_LT(Object("ball").GetTransform().Position().y, -15.0f) << "a solid wall stops the ball";
+}
+
+// Destroys the other object and deactivates its own on the first trigger contact.
+class Killer : public Component {
+  public:
+    void OnTriggerEnter2D(ObjectHandle other) override {
+        GetScene().Destroy(other);
+        Object().SetActive(false);
+        ++hits;
+    }
+    int hits = 0;
+};
+
+TEST_F(ContactTest, HandlerThatDestroysTheOtherAndHidesItselfIsSafe) {
+    engine.Registry().Register<Killer>("Killer");
+    Load(R"({ "name": "bullet", "components": [ { "type": "Rigidbody2D", "fields": { "GravityScale": 0 } },
+              { "type": "BoxCollider2D", "fields": { "Size": [20, 20], "IsTrigger": true } },
+              { "type": "Killer" } ] }, )" +
+         ObjectJson({"enemyA", "Enemy", "", 5, 0}) + ", " + ObjectJson({"enemyB", "Enemy", "", -5, 0}));
+    Frames(3);
+    Scene& scene = engine.GetScene();
+    EXPECT_EQ(Object("bullet").GetComponent<Killer>()->hits, 1) << "no more contacts once it is inactive";
+    const int destroyed = int(!scene.Find("enemyA").IsSet()) + int(!scene.Find("enemyB").IsSet());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(scene.System<PhysicsWorld>().BodyCount(), 2u) << "the destroyed enemy's body is gone";
+}
+
+TEST_F(ContactTest, DeactivatedObjectsMakeNoContactsAndReappearWhereTheirTransformIs) {
+    Load(ObjectJson({"bullet", "Player", "Dynamic", 0, 0}) + ", " +
+         ObjectJson({"enemy", "Enemy", "", 0, 300}));
+    Object("bullet").SetActive(false);
+    Object("bullet").GetTransform().SetPosition({0, 300});
+    Frames(3);
+    EXPECT_EQ(Count("enemy:TriggerEnter bullet"), 0);
+    Object("bullet").SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Count("enemy:TriggerEnter bullet"), 1);
+}
+
+TEST_F(ContactTest, TimeScaleZeroHaltsBodiesAndContacts) {
+    Load(ObjectJson({"bullet", "Player", "Dynamic", 0, -100, true, 0, 600}) + ", " +
+         ObjectJson({"enemy", "Enemy", "", 0, 0}));
+    engine.GetTime().SetTimeScale(0.0f);
+    Frames(60);
+    EXPECT_EQ(Object("bullet").GetTransform().Position(), (Vec2{0, -100}));
+    EXPECT_EQ(Count("enemy:TriggerEnter bullet"), 0);
+    engine.GetTime().SetTimeScale(1.0f);
+    Frames(60);
+    EXPECT_EQ(Count("enemy:TriggerEnter bullet"), 1);
+}
+
+}  // namespace
+}  // namespace engine
