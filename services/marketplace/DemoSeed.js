@@ -5,11 +5,11 @@ import { toCents } from './Money.js';
 import { gameIds } from './migrations.js';
 
 const pilots = [
-  { name: 'Skyhawk', score: 48200, balance: 420 },
-  { name: 'RustyBaron', score: 39150, balance: 260 },
-  { name: 'NightOwl', score: 35500, balance: 310 },
-  { name: 'Maverick', score: 22840, balance: 180 },
-  { name: 'AceOfSpades', score: 12010, balance: 95 },
+  { name: 'Skyhawk', title: 'Squadron Leader', score: 48200, balance: 420 },
+  { name: 'RustyBaron', title: 'Scrap Baron', score: 39150, balance: 260 },
+  { name: 'NightOwl', title: 'Night Raider', score: 35500, balance: 310 },
+  { name: 'Maverick', title: 'Wingman', score: 22840, balance: 180 },
+  { name: 'AceOfSpades', title: 'Rookie Pilot', score: 12010, balance: 95 },
 ];
 
 export const demoPlayerId = (name) => `demo-${name.toLowerCase()}`;
@@ -21,8 +21,8 @@ export async function seedDemoData(marketplace, storage, clock) {
     const pilot = pilots[0];
     const made = await tx.run(
       `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
-       VALUES (?, ?, ?, ?, 'Squadron Leader', ?, 'player', ?, ?) ON CONFLICT DO NOTHING`,
-      [demoPlayerId(pilot.name), pilot.name, pilot.name, pilot.name, JSON.stringify(['Squadron Leader']), toCents(pilot.balance), now],
+       VALUES (?, ?, ?, ?, ?, ?, 'player', ?, ?) ON CONFLICT DO NOTHING`,
+      [demoPlayerId(pilot.name), pilot.name, pilot.name, pilot.name, pilot.title, JSON.stringify([pilot.title]), toCents(pilot.balance), now],
     );
     return made.changes === 1;
   });
@@ -33,7 +33,12 @@ export async function seedDemoData(marketplace, storage, clock) {
   for (const [index, pilot] of pilots.entries()) {
     const viewer = await marketplace.viewer({ sub: demoPlayerId(pilot.name), username: pilot.name });
     await storage.transaction((tx) =>
-      tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [toCents(pilot.balance), viewer.id]),
+      tx.run('UPDATE market_players SET balance = ?, title = ?, titles = ? WHERE id = ?', [
+        toCents(pilot.balance),
+        pilot.title,
+        JSON.stringify([pilot.title]),
+        viewer.id,
+      ]),
     );
     const holdings = items.map((item, itemIndex) => ({ itemId: item.item_id, itemCount: 5 + ((itemIndex * 7 + index * 11) % 40) }));
     await root.pushInventory({ gameId, inventoryDelta: holdings }, { viewer });

@@ -248,4 +248,5 @@ test('search matches part of an item name in any case, and hostile text matches 
   assert.deepEqual(await search('%'), []);
   assert.deepEqual(await search("' OR 1=1 --"), []);
   assert.equal((await search('')).length, 1);
+  assert.deepEqual(await search('Bärenfell 😀'), [], 'text beyond ASCII arrives whole and matches nothing here');
 });

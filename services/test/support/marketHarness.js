@@ -36,6 +36,7 @@ export async function startMarket({ settings = {}, env = {} } = {}) {
     env: test.env,
     // Runs the settlement sweep once.
     settleDue: () => service.marketplace.auctions.settleDue(),
+    marketplace: service.marketplace,
     // A token for user NAME (subject "u-NAME").
     tokenFor: (name) => tokens.issuer.issue({ subject: `u-${name}`, username: name }).token,
     // Posts a document; resolves to { status, body }.
