@@ -37,10 +37,17 @@ export class Marketplace {
   async viewer(claims) {
     const identity = { id: claims.sub, username: claims.username || claims.sub, name: claims.name };
     const starter = { now: this.clock.now(), starterBalanceCents: toCents(this.settings.starterBalance) };
-    const row = await this.storage.read((tx) => tx.get('SELECT * FROM market_players WHERE id = ?', [identity.id]));
+    const find = () => this.storage.read((tx) => tx.get('SELECT * FROM market_players WHERE id = ?', [identity.id]));
+    const row = await find();
     if (row) return row;
-    await this.storage.transaction((tx) => ensurePlayer(tx, identity, starter));
-    return this.storage.read((tx) => tx.get('SELECT * FROM market_players WHERE id = ?', [identity.id]));
+    try {
+      await this.storage.transaction((tx) => ensurePlayer(tx, identity, starter));
+    } catch {
+      // Another request made a player with this screen name meanwhile; the second try sees it and picks
+      // another name.
+      await this.storage.transaction((tx) => ensurePlayer(tx, identity, starter));
+    }
+    return find();
   }
 
   async #requireGame(tx, gameId) {

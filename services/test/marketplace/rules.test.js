@@ -250,3 +250,12 @@ test('search matches part of an item name in any case, and hostile text matches 
   assert.equal((await search('')).length, 1);
   assert.deepEqual(await search('Bärenfell 😀'), [], 'text beyond ASCII arrives whole and matches nothing here');
 });
+
+test('players first seen at once with one user name all get in, under distinct screen names', async () => {
+  const name = `twin${round}`;
+  const tokens = Array.from({ length: 6 }, (_, i) => market.tokens.issuer.issue({ subject: `u-twin${round}-${i}`, username: name }).token);
+  const answers = await Promise.all(tokens.map((token) => market.data(token, '{ getMyProfile { id screenName } }')));
+  const screenNames = answers.map((answer) => answer.getMyProfile.screenName);
+  assert.equal(new Set(screenNames).size, 6);
+  assert.ok(screenNames.includes(name));
+});
