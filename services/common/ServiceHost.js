@@ -14,6 +14,7 @@ import { revocationMigrations } from './tokens/Revocations.js';
 import { createTokenService } from './tokens/TokenService.js';
 
 const consoleLog = (line) => console.log(line);
+const purgeIntervalMs = 3600 * 1000;
 
 function listen(server, port, host) {
   return new Promise((resolve, reject) => {
@@ -63,7 +64,14 @@ export async function startServices({ config, entries, clock = systemClock, log 
     throw error;
   }
   const instances = Object.fromEntries(services.map((service) => [service.name, service.instance]));
-  return { urls, context, services: instances, close: () => closeAll(servers, services, storage) };
+  // Revoked token ids are kept only while their tokens could still be presented.
+  const purge = setInterval(() => tokens.revocations.purgeExpired().catch((error) => log(`revocation purge failed: ${error.message}`)), purgeIntervalMs);
+  purge.unref();
+  const close = () => {
+    clearInterval(purge);
+    return closeAll(servers, services, storage);
+  };
+  return { urls, context, services: instances, close };
 }
 
 async function dispatch(group, req, res, log) {

@@ -101,6 +101,19 @@ test('revoking one token id or a subject cut-off refuses exactly those tokens', 
   assert.equal((await tokens.verifier.verify(other.token)).ok, true);
 });
 
+test('purging forgets revoked ids of tokens that have expired anyway, and only those', async () => {
+  const old = issue('sub-purge');
+  clock.advance(1000);
+  const fresh = tokens.issuer.issue({ subject: 'sub-purge', username: 'pilot', lifetimeSeconds: 7200 });
+  await tokens.revocations.revokeToken(old.claims.jti, old.claims.exp);
+  await tokens.revocations.revokeToken(fresh.claims.jti, fresh.claims.exp);
+  clock.set((old.claims.exp + 1) * 1000);
+  await tokens.revocations.purgeExpired();
+  const kept = await storage.read((tx) => tx.all('SELECT jti FROM token_revoked_ids WHERE jti IN (?, ?)', [old.claims.jti, fresh.claims.jti]));
+  assert.deepEqual(kept.map((row) => row.jti), [fresh.claims.jti]);
+  assert.equal((await tokens.verifier.verify(fresh.token)).reason, 'revoked');
+});
+
 test('the signing key is made once, kept owner-only and reused', () => {
   const file = path.join(env.config.dataDir, 'keys', signingKeyFileName);
   assert.equal(fs.statSync(file).mode & 0o777, 0o600);
