@@ -91,6 +91,47 @@ def shield_bubble():
     return c
 
 
+def explosion(frame, frames=6, size=128):
+    """One frame of a fireball that swells, cools from white to red and breaks into smoke."""
+    rng = random.Random(90)
+    t = frame / (frames - 1)
+    c = Canvas(size, size)
+    h = size / 2
+    puffs = [(rng.uniform(0, 2 * math.pi), rng.uniform(0.1, 0.55), rng.uniform(0.22, 0.38)) for _ in range(11)]
+    heat = 1.0 - t
+    for angle, reach, radius in puffs:
+        spread = 0.35 + 0.65 * t
+        x, y = h + math.cos(angle) * reach * spread * h, h + math.sin(angle) * reach * spread * h
+        r = radius * h * (0.55 + 0.6 * t)
+        hot = (1.0, 0.3 + 0.55 * heat, 0.05 + 0.5 * heat ** 3, 1.0)
+        smoke = (0.25, 0.22, 0.2, 0.85)
+        burning = min(1.0, heat * 1.7)
+        body = tuple(s + (k - s) * burning for s, k in zip(smoke, hot))
+        fade = 1.0 if t < 0.6 else max(0.0, 1.0 - (t - 0.6) / 0.55)
+        c.fill([shapes.circle(x, y, r)], radial((x - r * 0.3, y - r * 0.3), r * 1.2, [
+            (0.0, with_alpha(shade(body, 0.35), fade)), (0.7, with_alpha(body, fade * 0.9)),
+            (1.0, with_alpha(shade(body, -0.3), 0.0))]))
+    if t < 0.5:  # the white-hot core of the first frames
+        core = h * (0.45 - 0.5 * t)
+        c.fill([shapes.circle(h, h, core)], radial((h, h), core, [(0.0, (1, 1, 0.95, 1)), (1.0, (1, 0.9, 0.4, 0))]))
+    for _ in range(14):  # flying sparks
+        angle, speed = rng.uniform(0, 2 * math.pi), rng.uniform(0.5, 1.0)
+        d = h * (0.2 + 0.75 * t) * speed
+        if t < 0.85:
+            x, y = h + math.cos(angle) * d, h + math.sin(angle) * d
+            c.fill([shapes.circle(x, y, 1.8)], solid((1, 0.85, 0.4, 1 - t)))
+    return c
+
+
+def hit_glow():
+    """A red vignette over the whole screen: clear in the middle, strong at the edges."""
+    c = Canvas(540, 960)
+    c.fill([shapes.rect(0, 0, 540, 960)], radial((270, 480), 560, [
+        (0.0, rgb("#ff0000", 0.0)), (0.62, rgb("#ff1010", 0.0)), (0.85, rgb("#e00000", 0.35)),
+        (1.0, rgb("#b00000", 0.7))], squash=540 / 960))
+    return c
+
+
 def turret():
     d = Drawing(48, 2)
     metal = rgb("#5a626e")
@@ -116,5 +157,8 @@ def jobs():
         ("particle_spark", spark, (), "four-point spark particle 32x32"),
         ("particle_smoke", smoke, (), "smoke puff particle 64x64"),
         ("shield_bubble", shield_bubble, (), "translucent shield bubble 160x160"),
+        ("hit_glow", hit_glow, (), "red low-health glow over the whole screen, 540x960"),
     ]
+    out += [("explosion_%d" % i, explosion, (i,), "explosion frame %d of 6 (0.1 s apart), 128x128" % i)
+            for i in range(6)]
     return out

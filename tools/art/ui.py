@@ -311,6 +311,29 @@ def logo():
     return c
 
 
+def menu_background():
+    """The sky behind the menu panels: a deep gradient with faint light rays."""
+    c = Canvas(540, 960)
+    c.fill([shapes.rect(0, 0, 540, 960)], linear((0, 0), (0, 960), [
+        (0.0, rgb("#0d1a3a")), (0.55, rgb("#1f4f8f")), (1.0, rgb("#5aa0d8"))]))
+    for i in range(7):
+        a = math.radians(60 + i * 10)
+        tip = (270 + 1400 * math.cos(a), -200 + 1400 * math.sin(a))
+        side = (270 + 1400 * math.cos(a + 0.05), -200 + 1400 * math.sin(a + 0.05))
+        c.fill([[(270, -200), tip, side]], solid((1, 1, 1, 0.035)))
+    return c
+
+
+def spinner():
+    """The busy indicator: a ring of twelve dots fading round, meant to be rotated."""
+    c = Canvas(64, 64)
+    for i in range(12):
+        a = 2 * math.pi * i / 12 - math.pi / 2
+        c.fill([shapes.circle(32 + 24 * math.cos(a), 32 + 24 * math.sin(a), 3 + 2.5 * i / 11)],
+               solid((1, 1, 1, 0.2 + 0.8 * i / 11)))
+    return c
+
+
 def level_slot(kind):
     colours = {"unlocked": "#3a8ae0", "locked": "#5a606c", "selected": "#f0a020"}
 
@@ -366,6 +389,8 @@ def jobs():
         ("level_slot_locked", level_slot("locked"), (), "mission slot, locked, 96x96"),
         ("level_slot_selected", level_slot("selected"), (), "mission slot, next to play, 96x96"),
         ("avatar", avatar, (), "player picture placeholder 96x96"),
+        ("menu_background", menu_background, (), "sky gradient behind the menu panels, 540x960"),
+        ("spinner", spinner, (), "busy indicator ring of dots 64x64, rotated while waiting"),
     ]
     out += [("icon_" + name, icon(name), (), "icon '%s', white glyph 64x64" % name.replace("_", " "))
             for name in ICONS]
