@@ -44,6 +44,8 @@ test('creating a lot moves its units into escrow and prices the whole lot', asyn
   );
   assert.equal(code, 'REFUSED');
   assert.equal(await seller.count(wood), 6, 'a refused lot takes nothing');
+  const thirds = await seller.sell({ quantity: 3, bid: 3.3333333, buyout: 3.3333333 });
+  assert.deepEqual([thirds.bid, thirds.buyout], [10, 10], 'per-unit prices from the sell form round to the lot’s hundredth');
 });
 
 test('a bid must beat the current bid and stay below the buyout; it is held and released when outbid', async () => {
