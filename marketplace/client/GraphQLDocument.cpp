@@ -99,16 +99,12 @@ std::optional<GraphQLDocument> GraphQLDocument::Parse(std::string_view text, Gra
         return std::nullopt;
     }
     document.rootField_ = reader.Name();
-    if (reader.Take(':')) {
+    if (!document.rootField_.empty() && reader.Take(':')) {
         const std::string_view field = reader.Name();
-        document.rootField_ += ": ";
-        document.rootField_ += field;
-        if (field.empty()) {
-            document.rootField_.clear();
-        }
+        document.rootField_ = field.empty() ? std::string() : document.rootField_ + ": " + std::string(field);
     }
     if (document.rootField_.empty()) {
-        error.message = "expected the root field after '{'";
+        error.message = "expected the root field (or alias: field) after '{'";
         return std::nullopt;
     }
     if (reader.Take('(')) {

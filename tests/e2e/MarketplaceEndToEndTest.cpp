@@ -26,6 +26,12 @@ constexpr auto kAnswerLimit = std::chrono::seconds(20);
 
 class Caller final : public engine::Component {};
 
+// The balance carried by the last profile event.
+struct ProfileEvents {
+    static inline std::optional<double> balance;
+    static void OnProfile(const Profile& profile) { balance = profile.data->getMyProfile->balance; }
+};
+
 class MarketplaceEndToEndTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -259,6 +265,9 @@ TEST_F(MarketplaceEndToEndTest, AllOperationsAgainstTheRealService) {
     EXPECT_EQ(other->data->getMyProfile->postedAuctionsCount, 25);
 
     const std::vector<std::string> lots(created.begin(), created.end());
+    const EvtListener<Profile> onProfile(&ProfileEvents::OnProfile);
+    Events::OnProfileReceived.AddListener(onProfile);
+    ProfileEvents::balance.reset();
     const auto bid = Run<::Bid>([&](auto done) { return house_->Bid(lots[0], 2.0f, done); });
     ASSERT_TRUE(bid && bid->data);
     EXPECT_TRUE(bid->data->bid);
@@ -270,6 +279,8 @@ TEST_F(MarketplaceEndToEndTest, AllOperationsAgainstTheRealService) {
     }
     EXPECT_FALSE(APIManager::Instance()->IsInputBlocked()) << "the refresh after the bid ended";
     EXPECT_FALSE(APIManager::Instance()->IsDialogShown());
+    Events::OnProfileReceived.RemoveListener(onProfile);
+    EXPECT_EQ(ProfileEvents::balance, 98.0) << "the refreshed profile shows the bid held from the balance";
     const auto bought = Run<::Buyout>([&](auto done) { return house_->Buyout(lots[1], done); });
     ASSERT_TRUE(bought && bought->data);
     EXPECT_TRUE(bought->data->buyout);
