@@ -1,0 +1,52 @@
+// Canvas: the drawing operations renderers use on the logical canvas: solid rectangles, textured
+// quads with tint, rotation and flips, partial (filled) quads and radial fills, all under a clip
+// rectangle. Coordinates are logical canvas pixels (origin top-left, y down).
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/render/ScreenRect.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture;
+
+struct QuadStyle {
+    Color tint;
+    float screenRotation = 0.0f;  // degrees, clockwise on screen
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// The part of a texture to show, in 0..1 texture coordinates.
+struct TextureWindow {
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+};
+
+class Canvas {
+  public:
+    explicit Canvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+    // Limits drawing to `clip`; ClearClip draws everywhere again.
+    void SetClip(const ScreenRect& clip);
+    void ClearClip();
+
+    void FillRect(const ScreenRect& rect, Color color);
+    // A texture stretched over `rect`; a null texture draws the tint as a solid rectangle.
+    void DrawQuad(const Texture* texture, const ScreenRect& rect, const QuadStyle& style,
+                  const TextureWindow& window = {});
+    // The pie slice of `rect` that starts at the top and sweeps `amount` (0..1) of a full turn,
+    // clockwise or counter-clockwise: a radial progress gauge.
+    void DrawRadial(const Texture* texture, const ScreenRect& rect, Color tint, float amount, bool clockwise);
+
+  private:
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace engine

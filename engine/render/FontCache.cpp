@@ -1,0 +1,61 @@
+// FontCache: SDL_ttf faces by size and text rendering.
+#include "engine/render/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+FontCache::FontCache(FontFiles files) : files_(std::move(files)) {}
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : open_) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+}
+
+TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto found = open_.find(key); found != open_.end()) {
+        return found->second;
+    }
+    const std::filesystem::path& file = bold ? files_.bold : files_.regular;
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    if (font == nullptr) {
+        LogWarning("font " + file.string() + " not opened: " + TTF_GetError());
+    }
+    open_.emplace(key, font);
+    return font;
+}
+
+IoResult<Picture> FontCache::RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize,
+                                        bool bold, int wrapWidth) {
+    if (text.empty()) {
+        return IoError{"no text to render"};
+    }
+    TTF_Font* font = Get(pixelSize, bold);
+    if (font == nullptr) {
+        return IoError{"no font"};
+    }
+    const std::string terminated(text);  // SDL_ttf reads up to the first NUL
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, terminated.c_str(), white, Uint32(wrapWidth))
+                      : TTF_RenderUTF8_Blended(font, terminated.c_str(), white);
+    if (surface == nullptr) {
+        return IoError{std::string("text not rendered: ") + TTF_GetError()};
+    }
+    IoResult<Picture> texture = TextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+}  // namespace engine

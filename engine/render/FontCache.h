@@ -1,0 +1,46 @@
+// FontCache: the two UI faces (regular and bold, DejaVu Sans by default) opened once per pixel size,
+// and the rendering of a text into a white texture that labels tint with their colour.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct FontFiles {
+    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class FontCache {
+  public:
+    static constexpr int kMinSize = 4;
+    static constexpr int kMaxSize = 256;
+
+    explicit FontCache(FontFiles files = {});
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The face at `pixelSize` (clamped to kMinSize..kMaxSize), or null when its file cannot be opened
+    // (logged once per face and size).
+    TTF_Font* Get(int pixelSize, bool bold);
+
+    // Renders UTF-8 text in white, wrapped at `wrapWidth` pixels when that is positive. Empty text,
+    // a missing face or a text the face cannot render give an error.
+    IoResult<Picture> RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize, bool bold,
+                                 int wrapWidth);
+
+  private:
+    FontFiles files_;
+    std::map<std::pair<int, bool>, TTF_Font*> open_;  // null entries remember failures
+};
+
+}  // namespace engine

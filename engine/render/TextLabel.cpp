@@ -1,0 +1,111 @@
+// TextLabel: cached text textures and their placement.
+#include "engine/render/TextLabel.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+const Texture* TextLabel::Rendered() {
+    Graphics* graphics = Graphics::Current();
+    if (graphics == nullptr) {
+        return nullptr;
+    }
+    const bool changed = !renderedOnce_ || renderedText_ != Text || renderedSize_ != FontSize ||
+                         renderedBold_ != Bold || renderedWrap_ != WrapWidth;
+    if (changed) {
+        renderedOnce_ = true;
+        renderedText_ = Text;
+        renderedSize_ = FontSize;
+        renderedBold_ = Bold;
+        renderedWrap_ = WrapWidth;
+        measuredCaret_ = kNoCaret;
+        rendered_.reset();
+        if (!Text.empty()) {
+            IoResult<Picture> made =
+                graphics->Fonts().RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth);
+            if (made) {
+                rendered_ = made.Value();
+            }
+        }
+    }
+    return rendered_.get();
+}
+
+ScreenRect TextLabel::ScreenBounds(const DrawView& view) const {
+    return ScreenRect::Centered(view.ToScreen(GetTransform().Position()), Size);
+}
+
+ScreenRect TextLabel::TextRect(const DrawView& view) {
+    const Texture* texture = Rendered();
+    if (texture == nullptr) {
+        return {};
+    }
+    const ScreenRect box = ScreenBounds(view);
+    const float width = float(texture->Width());
+    const float height = float(texture->Height());
+    float x = box.Center().x - width * 0.5f;
+    if (Alignment == TextAlignment::Left) {
+        x = box.x;
+    } else if (Alignment == TextAlignment::Right) {
+        x = box.Right() - width;
+    }
+    return {x, box.Center().y - height * 0.5f, width, height};
+}
+
+void TextLabel::Draw(Canvas& canvas, const DrawView& view) {
+    const ScreenRect rect = TextRect(view);
+    if (!rect.Empty()) {
+        canvas.DrawQuad(rendered_.get(), rect, {Modulate(Color)});
+    }
+    if (caret_ != kNoCaret) {
+        DrawCaret(canvas, view, rect);
+    }
+}
+
+void TextLabel::DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect& textRect) {
+    Graphics* graphics = Graphics::Current();
+    if (graphics == nullptr) {
+        return;
+    }
+    const std::size_t offset = std::min(caret_, renderedText_.size());
+    if (measuredCaret_ != offset) {
+        measuredCaret_ = offset;
+        caretX_ = 0.0f;
+        int width = 0;
+        const std::string prefix = renderedText_.substr(0, offset);
+        if (TTF_Font* font = graphics->Fonts().Get(FontSize, Bold);
+            font != nullptr && !prefix.empty() && TTF_SizeUTF8(font, prefix.c_str(), &width, nullptr) == 0) {
+            caretX_ = float(width);
+        }
+    }
+    ScreenRect line = textRect;
+    if (line.Empty()) {  // no text yet: the caret stands where the text would begin
+        const ScreenRect box = ScreenBounds(view);
+        const float x = Alignment == TextAlignment::Left    ? box.x
+                        : Alignment == TextAlignment::Right ? box.Right()
+                                                            : box.Center().x;
+        line = {x, box.Center().y - float(FontSize) * 0.6f, 0.0f, float(FontSize) * 1.2f};
+    }
+    canvas.FillRect({line.x + caretX_, line.y, 2.0f, line.height}, Modulate(Color));
+}
+
+void RegisterTextLabel(ComponentRegistry& registry) {
+    registry.Register<TextLabel>("TextLabel", [](Fields<TextLabel>& f) {
+        f.Field("Text", &TextLabel::Text)
+            .Field("FontSize", &TextLabel::FontSize)
+            .Field("Color", &TextLabel::Color)
+            .Enum("Alignment", &TextLabel::Alignment, {"Left", "Center", "Right"})
+            .Field("Bold", &TextLabel::Bold)
+            .Field("WrapWidth", &TextLabel::WrapWidth)
+            .Field("Size", &TextLabel::Size);
+        DeclareRendererFields(f);
+    });
+}
+
+}  // namespace engine

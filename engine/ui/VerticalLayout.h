@@ -1,0 +1,27 @@
+// VerticalLayout: stacks its active children top to bottom. The object's own position is the top edge
+// of the stack (so it can be a scroll view's content); each child is centred horizontally where it
+// stands and given the height of its Image (or, without one, its TextLabel's box, else RowHeight),
+// times its scale.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+class VerticalLayout : public Component {
+  public:
+    float Spacing = 0.0f;
+    float PaddingTop = 0.0f;
+    float PaddingBottom = 0.0f;
+    float RowHeight = 40.0f;  // for children with neither an image nor a sized label
+
+    // Places the children and returns the height of the whole stack, padding included.
+    float Arrange();
+    void Update() override { Arrange(); }
+};
+
+void RegisterVerticalLayout(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+// The render pass on a headless canvas: what lands where, in which order, with fills, text and clips;
+// and screenshots written as PNG.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "HeadlessDisplay.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kGrey{51, 51, 51, 255};
+constexpr Color kRedColor{1, 0, 0, 1};
+constexpr Color kBlueColor{0, 0, 1, 1};
+
+class RenderPassTest : public HeadlessDisplay {
+  protected:
+    Image& AddImage(GameObject& object, Vec2 size, Color color) {
+        auto& image = object.AddComponent<Image>();
+        image.Size = size;
+        image.Color = color;
+        return image;
+    }
+};
+
+// World (0, 0) is the canvas centre (270, 480); world y is up, canvas y is down.
+TEST_F(RenderPassTest, ScreenshotShowsBackgroundSpritesAndImagesWhereTheyStand) {
+    WriteSolidPng("green_square", 20, 20, kGreen);
+    auto& camera = MakeObject("Camera").AddComponent<Camera>();
+    camera.BackgroundColor = {0.2f, 0.2f, 0.2f, 1.0f};
+    MakeObject("Sprite", {-100, 200}).AddComponent<SpriteRenderer>().Sprite = SpriteRef{"green_square"};
+    AddImage(MakeObject("Panel", {100, -100}), {40, 40}, kRedColor);
+
+    DrawFrame();
+    const std::filesystem::path shot = ArtFolder() / "shot.png";
+    ASSERT_TRUE(GetDisplay().SaveScreenshot(shot.string()).Ok());
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(rgba->w, 540);
+    ASSERT_EQ(rgba->h, 960);
+    auto at = [rgba](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(at(170, 280), kGreen));  // sprite centre
+    EXPECT_TRUE(Near(at(179, 289), kGreen));  // inside its 20x20
+    EXPECT_TRUE(Near(at(182, 280), kGrey));   // just outside
+    EXPECT_TRUE(Near(at(370, 580), kRed));    // image centre
+    EXPECT_TRUE(Near(at(5, 5), kGrey));       // background
+    SDL_FreeSurface(rgba);
+}
+
+TEST_F(RenderPassTest, ScreenshotToAnUnwritablePathIsAnError) {
+    DrawFrame();
+    EXPECT_FALSE(GetDisplay().SaveScreenshot("/nonexistent-folder/x/shot.png").Ok());
+}
+
+TEST_F(RenderPassTest, UiDrawsAboveTheWorldAndOrdersBySortingOrderThenSceneOrder) {
+    WriteSolidPng("blue_square", 10, 10, kBlue);
+    // A UI image authored first still covers a world sprite authored later.
+    AddImage(MakeObject("Ui", {0, 0}), {50, 50}, kRedColor);
+    auto& world = MakeObject("World", {0, 0}).AddComponent<SpriteRenderer>();
+    world.Sprite = SpriteRef{"blue_square"};
+    world.Size = {100, 100};
+    world.SortingOrder = 100;
+    // Among UI images, later objects are on top...
+    AddImage(MakeObject("Under", {200, 0}), {40, 40}, kRedColor);
+    AddImage(MakeObject("Over", {200, 0}), {20, 20}, kBlueColor);
+    // ...unless an earlier one has a higher sorting order.
+    AddImage(MakeObject("Raised", {-200, 0}), {20, 20}, kBlueColor).SortingOrder = 1;
+    AddImage(MakeObject("Lower", {-200, 0}), {40, 40}, kRedColor);
+
+    const CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(270, 480), kRed));
+    EXPECT_TRUE(Near(canvas.At(270 + 40, 480), kBlue));  // world sprite outside the UI image
+    EXPECT_TRUE(Near(canvas.At(470, 480), kBlue));
+    EXPECT_TRUE(Near(canvas.At(470 + 15, 480), kRed));
+    EXPECT_TRUE(Near(canvas.At(70, 480), kBlue));
+}
+
+TEST_F(RenderPassTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+    AddImage(MakeObject("Hidden"), {40, 40}, kRedColor);
+    scene_->Get(scene_->Find("Hidden"))->SetActive(false);
+    AddImage(MakeObject("Disabled", {100, 0}), {40, 40}, kRedColor).SetEnabled(false);
+    GameObject& parent = MakeObject("Parent", {-100, 0});
+    AddImage(MakeObject("Child", {-100, 0}, parent.Handle()), {40, 40}, kRedColor);
+    parent.SetActive(false);
+
+    const CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(270, 480), kBlack));
+    EXPECT_TRUE(Near(canvas.At(370, 480), kBlack));
+    EXPECT_TRUE(Near(canvas.At(170, 480), kBlack));
+}
+
+TEST_F(RenderPassTest, ChildrenFollowTheirParentsPositionAndScale) {
+    GameObject& parent = MakeObject("Parent", {100, 100});
+    parent.GetTransform().SetLocalScale({2, 2});
+    GameObject& child = MakeObject("Child", {}, parent.Handle());
+    child.GetTransform().SetLocalPosition({10, 0});  // 20 world units right of the parent
+    AddImage(child, {10, 10}, kRedColor);
+
+    const CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(390, 380), kRed));
+    EXPECT_TRUE(Near(canvas.At(390 + 9, 380), kRed));  // 20 wide after the parent's scale
+    EXPECT_TRUE(Near(canvas.At(390 + 11, 380), kBlack));
+}
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    FillOrigin origin;
+    bool clockwise;
+    float amount;
+    std::vector<std::pair<Vec2, bool>> probes;  // offsets from the image centre (canvas, y down) -> filled
+};
+
+TEST_F(RenderPassTest, FilledImagesShowTheirFillAmount) {
+    const FillCase cases[] = {
+        {"left half",
+         FillMethod::Horizontal,
+         FillOrigin::LeftOrBottom,
+         true,
+         0.5f,
+         {{{-40, 0}, true}, {{-5, 0}, true}, {{5, 0}, false}, {{40, 0}, false}}},
+        {"right quarter",
+         FillMethod::Horizontal,
+         FillOrigin::RightOrTop,
+         true,
+         0.25f,
+         {{{40, 0}, true}, {{20, 0}, false}, {{-40, 0}, false}}},
+        {"bottom 30%",
+         FillMethod::Vertical,
+         FillOrigin::LeftOrBottom,
+         true,
+         0.3f,
+         {{{0, 45}, true}, {{0, 25}, true}, {{0, 15}, false}, {{0, -40}, false}}},
+        {"top 30%",
+         FillMethod::Vertical,
+         FillOrigin::RightOrTop,
+         true,
+         0.3f,
+         {{{0, -45}, true}, {{0, -15}, false}, {{0, 40}, false}}},
+        {"radial quarter clockwise",
+         FillMethod::Radial360,
+         FillOrigin::LeftOrBottom,
+         true,
+         0.25f,
+         {{{30, -30}, true}, {{-30, -30}, false}, {{30, 30}, false}}},
+        {"radial quarter counter-clockwise",
+         FillMethod::Radial360,
+         FillOrigin::LeftOrBottom,
+         false,
+         0.25f,
+         {{{-30, -30}, true}, {{30, -30}, false}, {{-30, 30}, false}}},
+        {"radial three quarters",
+         FillMethod::Radial360,
+         FillOrigin::LeftOrBottom,
+         true,
+         0.75f,
+         {{{30, -30}, true}, {{30, 30}, true}, {{-30, 30}, true}, {{-30, -30}, false}}},
+        {"empty", FillMethod::Horizontal, FillOrigin::LeftOrBottom, true, 0.0f, {{{-45, 0}, false}}},
+        {"full radial",
+         FillMethod::Radial360,
+         FillOrigin::LeftOrBottom,
+         true,
+         1.0f,
+         {{{-30, -30}, true}, {{-45, -45}, true}}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_ = &engine_.ResetScene("Fill");
+        Image& image = AddImage(MakeObject("Gauge"), {100, 100}, kRedColor);
+        image.Type = ImageType::Filled;
+        image.FillMethod = c.method;
+        image.FillOrigin = c.origin;
+        image.FillClockwise = c.clockwise;
+        image.SetFillAmount(c.amount);
+        const CanvasPixels canvas = DrawFrame();
+        for (const auto& [offset, filled] : c.probes) {
+            SCOPED_TRACE(::testing::Message() << "probe " << offset.x << "," << offset.y);
+            EXPECT_TRUE(Near(canvas.At(270 + int(offset.x), 480 + int(offset.y)), filled ? kRed : kBlack));
+        }
+    }
+}
+
+TEST_F(RenderPassTest, FillAmountIsClampedToZeroToOne) {
+    Image& image = AddImage(MakeObject("Gauge"), {10, 10}, kRedColor);
+    image.SetFillAmount(1.7f);
+    EXPECT_FLOAT_EQ(image.FillAmount, 1.0f);
+    image.SetFillAmount(-3.0f);
+    EXPECT_FLOAT_EQ(image.FillAmount, 0.0f);
+}
+
+int CountLitPixels(const CanvasPixels& canvas, const ScreenRect& area) {
+    int lit = 0;
+    for (int y = int(area.y); y < int(area.Bottom()); ++y) {
+        for (int x = int(area.x); x < int(area.Right()); ++x) {
+            lit += canvas.At(x, y).r > 128 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+TEST_F(RenderPassTest, TextLabelRendersItsTextAndNothingWhenEmpty) {
+    auto& label = MakeObject("Label", {0, 0}).AddComponent<TextLabel>();
+    label.Text = "Skyward 123";
+    label.FontSize = 32;
+    label.Size = {400, 60};
+    const ScreenRect box{70, 450, 400, 60};
+    EXPECT_GT(CountLitPixels(DrawFrame(), box), 100);
+
+    label.Text = "";
+    EXPECT_EQ(CountLitPixels(DrawFrame(), box), 0);
+}
+
+TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
+    auto& label = MakeObject("Label", {0, 0}).AddComponent<TextLabel>();
+    label.Text = "Hi";
+    label.FontSize = 30;
+    label.Size = {400, 60};
+    const ScreenRect leftQuarter{70, 450, 100, 60};
+    const ScreenRect rightQuarter{370, 450, 100, 60};
+    label.Alignment = TextAlignment::Left;
+    const CanvasPixels left = DrawFrame();
+    EXPECT_GT(CountLitPixels(left, leftQuarter), 20);
+    EXPECT_EQ(CountLitPixels(left, rightQuarter), 0);
+    label.Alignment = TextAlignment::Right;
+    const CanvasPixels right = DrawFrame();
+    EXPECT_EQ(CountLitPixels(right, leftQuarter), 0);
+    EXPECT_GT(CountLitPixels(right, rightQuarter), 20);
+}
+
+TEST_F(RenderPassTest, HostileTextNeitherCrashesNorStopsTheFrame) {
+    auto& label = MakeObject("Label").AddComponent<TextLabel>();
+    label.Text = std::string("bad \xC3\x28 \xF0\x28\x8C\x28 \xFF\xFE end") + std::string(1, '\0') + "after";
+    label.FontSize = 9999;  // clamped
+    label.WrapWidth = -5;
+    DrawFrame();
+    label.Text = std::string(5000, 'W');
+    label.FontSize = 24;
+    DrawFrame();
+}
+
+TEST_F(RenderPassTest, WrappedTextGrowsDownward) {
+    auto& label = MakeObject("Label").AddComponent<TextLabel>();
+    label.Text = "one two three four five six seven eight nine ten";
+    label.FontSize = 24;
+    label.WrapWidth = 120;
+    const ScreenRect rect = label.TextRect({});
+    EXPECT_LE(rect.width, 121.0f);
+    EXPECT_GT(rect.height, 24.0f * 3);
+}
+
+TEST_F(RenderPassTest, CameraMovesTheWorldButNotTheUi) {
+    auto& camera = MakeObject("Camera", {100, 0}).AddComponent<Camera>();
+    AddImage(MakeObject("Ui"), {20, 20}, kRedColor);
+    auto& world = MakeObject("World", {100, 200}).AddComponent<SpriteRenderer>();
+    WriteSolidPng("blue_square", 10, 10, kBlue);
+    world.Sprite = SpriteRef{"blue_square"};
+
+    const CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(270, 480), kRed));
+    EXPECT_TRUE(Near(canvas.At(270, 280), kBlue));  // world (100, 200) seen from a camera at (100, 0)
+
+    EXPECT_EQ(camera.ScreenToWorld({270, 480}), (Vec2{100, 0}));
+    EXPECT_EQ(camera.ScreenToWorld({0, 0}), (Vec2{-170, 480}));
+    EXPECT_EQ(camera.WorldToScreen(camera.ScreenToWorld({33, 44})), (Vec2{33, 44}));
+}
+
+TEST_F(RenderPassTest, MissingSpriteDrawsNothingAndTheFrameGoesOn) {
+    MakeObject("Ghost").AddComponent<SpriteRenderer>().Sprite = SpriteRef{"no_such_sprite"};
+    AddImage(MakeObject("Visible", {100, 0}), {20, 20}, kRedColor);
+    const CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(270, 480), kBlack));
+    EXPECT_TRUE(Near(canvas.At(370, 480), kRed));
+}
+
+}  // namespace
+}  // namespace engine::testing
