@@ -17,6 +17,7 @@ enum class AccountErrorKind {
     MalformedAnswer,   // an answer arrived that is not what the operation expects
     InvalidChallenge,  // the sign-in challenge cannot be answered (bad numbers, B mod N = 0, u = 0)
     Unavailable,       // a local facility failed: random source, store file, key
+    InvalidInput,      // a value to send cannot be sent (text that is not UTF-8)
 };
 
 struct AccountError {

@@ -21,9 +21,10 @@ const std::vector<SrpKnownAnswer>& SrpKnownAnswers() {
             const auto& expected = entry.at("expected");
             cases.push_back(SrpKnownAnswer{
                 entry.at("name"), entry.at("poolName"), entry.at("userIdForSrp"), entry.at("password"),
-                entry.at("a"), entry.at("salt"), entry.at("secretBlock"), entry.at("timestamp"),
-                expected.at("k"), expected.at("A"), expected.at("x"), expected.at("B"), expected.at("u"),
-                expected.at("S"), expected.at("K"), expected.at("signature")});
+                entry.at("poolId"), entry.at("a"), entry.value("b", ""), entry.at("salt"),
+                entry.at("secretBlock"), entry.at("timestamp"), expected.at("k"), expected.at("A"),
+                expected.at("x"), expected.at("v"), expected.at("B"), expected.at("u"), expected.at("S"),
+                expected.at("K"), expected.at("signature")});
         }
         return cases;
     }();

@@ -13,9 +13,10 @@ struct SrpKnownAnswer {
     std::string poolName;
     std::string userIdForSrp;
     std::string password;
-    std::string a, salt, secretBlock, timestamp;
+    std::string poolId;
+    std::string a, b, salt, secretBlock, timestamp;  // b: the server's secret, empty when B was given
     // Expected values, lower-case hex except the base64 signature.
-    std::string k, A, x, B, u, S, K, signature;
+    std::string k, A, x, v, B, u, S, K, signature;
 };
 
 const std::vector<SrpKnownAnswer>& SrpKnownAnswers();
