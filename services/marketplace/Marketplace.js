@@ -2,12 +2,11 @@
 // storage on behalf of the signed-in player (the viewer), who is made a player on first sight.
 import * as check from './Arguments.js';
 import { Auctions } from './Auctions.js';
+import { listGameItems } from './GameItems.js';
 import { setCounts, listInventory } from './Inventory.js';
 import { listLogs } from './Logs.js';
 import { toCents } from './Money.js';
-import { decodeToken, pageOf } from './Paging.js';
 import { ensurePlayer, profileOf } from './Players.js';
-import { gameItemRecord } from './Records.js';
 import { leaderboard, myScore, raiseScore } from './Scores.js';
 
 export class Marketplace {
@@ -58,18 +57,15 @@ export class Marketplace {
     return gameId;
   }
 
-  #read(fn) {
-    return this.storage.read(fn);
-  }
-
   // Root field resolvers for graphql-js: (args, context) with context.viewer the player row.
   rootValue() {
+    const read = (fn) => this.storage.read(fn);
     const auctionPage = (filter, args) =>
       this.auctions.list(filter, { limit: check.pageSize(args.limit), nextToken: args.nextToken });
     return {
-      getMyProfile: (args, { viewer }) => this.#read((tx) => profileOf(tx, viewer, { viewerId: viewer.id, publicUrl: this.publicUrl })),
+      getMyProfile: (args, { viewer }) => read((tx) => profileOf(tx, viewer, { viewerId: viewer.id, publicUrl: this.publicUrl })),
       getProfile: ({ screenName }, { viewer }) =>
-        this.#read(async (tx) => {
+        read(async (tx) => {
           check.text('screenName', screenName, check.limits.maxNameLength);
           const row = await tx.get('SELECT * FROM market_players WHERE screen_name = ?', [screenName]);
           return row ? profileOf(tx, row, { viewerId: viewer.id, publicUrl: this.publicUrl }) : null;
@@ -77,27 +73,20 @@ export class Marketplace {
       getAuctions: (args) =>
         auctionPage({ itemName: check.text('itemName', args.itemName, check.limits.maxSearchLength, { optional: true }) }, args),
       getAuctionsbyGame: (args) =>
-        this.#read((tx) => this.#requireGame(tx, args.gameId)).then((gameId) => auctionPage({ gameId }, args)),
+        read((tx) => this.#requireGame(tx, args.gameId)).then((gameId) => auctionPage({ gameId }, args)),
       getUserAuctions: (args) => auctionPage({ sellerId: check.identifier('userId', args.userId) }, args),
       getGameItemsbyGame: (args) =>
-        this.#read(async (tx) => {
-          const gameId = await this.#requireGame(tx, args.gameId);
-          const limit = check.pageSize(args.limit);
-          const after = decodeToken(args.nextToken, 2);
-          const rows = await tx.all(
-            `SELECT i.item_id, i.item_name, i.description, i.sort_order, g.name AS game_name
-             FROM market_items i JOIN market_games g ON g.id = i.game_id
-             WHERE i.game_id = ? ${after ? 'AND (i.sort_order > ? OR (i.sort_order = ? AND i.item_id > ?))' : ''}
-             ORDER BY i.sort_order, i.item_id LIMIT ?`,
-            after ? [gameId, after[0], after[0], after[1], limit + 1] : [gameId, limit + 1],
-          );
-          const page = pageOf(rows, limit, (row) => [row.sort_order, row.item_id]);
-          return { nextToken: page.nextToken, gameItems: page.items.map((row) => gameItemRecord(row, this.publicUrl)) };
-        }),
+        read(async (tx) =>
+          listGameItems(tx, await this.#requireGame(tx, args.gameId), {
+            limit: check.pageSize(args.limit),
+            nextToken: args.nextToken,
+            publicUrl: this.publicUrl,
+          }),
+        ),
       getInventory: (args, { viewer }) =>
-        this.#read((tx) => listInventory(tx, viewer, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+        read((tx) => listInventory(tx, viewer, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
       getMyInventorybyGame: (args, { viewer }) =>
-        this.#read(async (tx) =>
+        read(async (tx) =>
           listInventory(tx, viewer, {
             gameId: await this.#requireGame(tx, args.gameId),
             limit: check.pageSize(args.limit),
@@ -106,11 +95,11 @@ export class Marketplace {
           }),
         ),
       getMyLogs: (args, { viewer }) =>
-        this.#read((tx) => listLogs(tx, viewer.id, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+        read((tx) => listLogs(tx, viewer.id, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
       getMyGameScore: ({ gameId }, { viewer }) =>
-        this.#read(async (tx) => myScore(tx, viewer.id, await this.#requireGame(tx, gameId))),
+        read(async (tx) => myScore(tx, viewer.id, await this.#requireGame(tx, gameId))),
       getHighScores: ({ gameId }) =>
-        this.#read(async (tx) =>
+        read(async (tx) =>
           leaderboard(tx, await this.#requireGame(tx, gameId), { size: this.settings.leaderboardSize, publicUrl: this.publicUrl }),
         ),
 

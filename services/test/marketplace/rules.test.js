@@ -261,3 +261,18 @@ test('players first seen at once with one user name all get in, under distinct s
   assert.equal(new Set(screenNames).size, 6);
   assert.ok(screenNames.includes(name));
 });
+
+test('the game’s catalogue pages in catalogue order, each item once', async () => {
+  const seen = [];
+  let token = null;
+  do {
+    const args = token ? `gameId: "${gameId}", limit: 10, nextToken: "${token}"` : `gameId: "${gameId}", limit: 10`;
+    const page = (await alice.data(`{ getGameItemsbyGame(${args}) { nextToken gameItems { itemId itemName gameName } } }`)).getGameItemsbyGame;
+    seen.push(...page.gameItems);
+    token = page.nextToken;
+  } while (token);
+  assert.equal(seen.length, 22);
+  assert.equal(new Set(seen.map((item) => item.itemId)).size, 22);
+  assert.deepEqual([seen[0].itemName, seen[4].itemName, seen[21].itemName], ['Plane Engine', 'Wood', 'Aluminium']);
+  assert.ok(seen.every((item) => item.gameName === 'Skyward Salvage'));
+});
