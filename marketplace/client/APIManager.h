@@ -1,0 +1,56 @@
+// APIManager: the marketplace's service desk around requests: the modal error dialog with its one
+// button, the input blocker raised while a request is pending, the connectivity check and picture
+// downloads. The scene holds one, reached as APIManager::Instance(). The dialog's state (shown,
+// message, caption, kind) is readable here; the widgets show it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/References.h"
+#include "engine/core/Task.h"
+#include "marketplace/client/ErrorType.h"
+#include "marketplace/client/PictureCache.h"
+#include "marketplace/client/Singleton.h"
+
+namespace Halvorn {
+
+class APIManager : public Singleton<APIManager> {
+  public:
+    // Scene fields.
+    engine::ObjectRef okayButton;  // the dialog's button; its first child holds the caption
+    engine::ObjectRef errorText;   // the dialog's message
+    engine::ObjectRef errorDialog;
+    engine::ObjectRef raycastBlocker;  // while active, touches do not reach the screens beneath
+    ErrorType type = ErrorType::InternetError;
+
+    // Shows the dialog with a message, a caption and a kind; a second call replaces all three.
+    void SetError(std::string errorMessage, std::string buttonText, ErrorType errorType);
+    // The dialog button's action.
+    void OkayButton();
+    // Raises or lowers the input blocker. Calls do not nest: one false lowers it.
+    void RaycastBlock(bool setActive);
+
+    // Checks connectivity with a GET of "connectivity.probeUrl" and calls `action` with the outcome. No
+    // answer or an HTTP error status: action(false), the "Try Again" dialog, the blocker lowered. Run
+    // the task on one of your components.
+    engine::Task CheckInternet(std::function<void(bool)> action);
+    // Runs CheckInternet on this component, lowering the blocker when connected.
+    void CheckConnection();
+    // Downloads the picture at `url` (once: later calls use PictureCache::Shared()) and calls `texture`
+    // with it. No connection: one log line and no call. An error status, a refused URL or bytes that are
+    // not an image: one log line and the placeholder.
+    static engine::Task GetImageFromUrl(std::string url,
+                                        std::function<void(const DownloadedPicture&)> texture);
+
+    bool IsDialogShown() const;
+    bool IsInputBlocked() const;
+    const std::string& ErrorMessage() const { return errorMessage_; }
+    const std::string& ButtonCaption() const { return buttonCaption_; }
+
+  private:
+    std::string errorMessage_;
+    std::string buttonCaption_;
+};
+
+}  // namespace Halvorn
