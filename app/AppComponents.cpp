@@ -1,0 +1,22 @@
+// The one list of component registrations; a module's components become authorable once listed here.
+#include "app/AppComponents.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/mission/MissionComponents.h"
+#include "game/screens/SoundManager.h"
+
+namespace app {
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    game::RegisterMissionComponents(registry);
+    game::RegisterSoundComponents(registry);
+}
+
+}  // namespace app

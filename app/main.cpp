@@ -1,0 +1,106 @@
+// skyward: the game's executable. Reads the command line and settings, opens the data directory,
+// the display and the sound device, registers every component, loads the content and runs the frame
+// loop, windowed or headless. Content and option problems end the run with one line and status 2.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppComponents.h"
+#include "app/AppOptions.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerBackend.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunLoop.h"
+#include "engine/net/HttpPollSystem.h"
+#include "engine/render/Display.h"
+#include "engine/render/DisplaySystem.h"
+#include "engine/render/Graphics.h"
+#include "engine/storage/AppStorage.h"
+#include "engine/storage/ContentFolder.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/StorageLog.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace {
+
+constexpr int kContentOrUsageError = 2;
+constexpr int kRuntimeError = 1;
+
+int Fail(int status, const std::string& line) {
+    std::cerr << "skyward: " << line << '\n';
+    return status;
+}
+
+// Headless runs use SDL's dummy drivers unless the caller chose others.
+void UseDummyDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed =
+        app::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), SKYWARD_CONTENT_DIR);
+    if (const auto* error = std::get_if<app::OptionsError>(&parsed)) {
+        return Fail(kContentOrUsageError, error->message + "\n" + app::kUsage);
+    }
+    const app::AppOptions& options = std::get<app::AppOptions>(parsed);
+    if (options.headless) {
+        UseDummyDrivers();
+    }
+    engine::SetStorageLogSink([](std::string_view line) { engine::LogWarning(line); });
+
+    engine::SettingsSources sources;
+    sources.defaultsDir = options.contentDir / "settings";
+    sources.userFile = options.settingsFile;
+    if (const auto error = engine::Settings::Load(sources, engine::Settings::Current())) {
+        return Fail(kContentOrUsageError, error->Describe());
+    }
+
+    const std::filesystem::path dataDir = options.dataDir.value_or(engine::DataDirectory::DefaultPath());
+    if (const engine::IoStatus opened = engine::OpenAppStorage(dataDir); !opened) {
+        return Fail(kContentOrUsageError,
+                    "the data directory " + dataDir.string() + " cannot be used: " + opened.Error());
+    }
+    engine::SetContentFolder(options.contentDir);
+
+    auto display = engine::Display::Open({.headless = options.headless});
+    if (!display) {
+        return Fail(kRuntimeError, "cannot open the display: " + display.Error());
+    }
+    engine::Graphics graphics(*display.Value(), options.contentDir / "art");
+    engine::ScopedGraphics currentGraphics(graphics);
+    engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(), options.contentDir / "sounds");
+
+    engine::Engine engine;
+    app::RegisterAllComponents(engine.Registry());
+    engine::UiEventSystem ui;
+    engine::DisplaySystem displaySystem(graphics);
+    displaySystem.SetInputRouter(&ui);
+    engine::HttpPollSystem http;
+    engine.AddSystem(displaySystem);
+    engine.AddSystem(http);
+
+    if (const engine::ContentStatus loaded =
+            engine.LoadContent(options.contentDir / "templates", options.contentDir / "scene" / "Main.json");
+        !loaded) {
+        return Fail(kContentOrUsageError, loaded.Error().Message());
+    }
+
+    engine::SteadyClock clock;
+    engine::RunLoop(engine, clock, {.headless = options.headless, .maxFrames = options.frames});
+
+    if (options.screenshot) {
+        if (const engine::IoStatus saved = display.Value()->SaveScreenshot(options.screenshot->string());
+            !saved) {
+            return Fail(kRuntimeError, "cannot write the screenshot: " + saved.Error());
+        }
+    }
+    return 0;
+}
