@@ -21,11 +21,15 @@ concept EvtParameter = std::is_same_v<Param, Arg> || std::is_same_v<Param, const
 template <class... Args>
 class EvtListener {
   public:
-    // A member function of `receiver`, taking each argument by value or by const reference.
-    template <class Receiver, class... Params>
-    requires(sizeof...(Params) == sizeof...(Args) && (EvtParameter<Params, Args> && ...))
-        EvtListener(Receiver* receiver, void (Receiver::*handler)(Params...))
-        : receiver_(receiver), handlerType_(typeid(handler)), invoke_(&InvokeMember<Receiver, Params...>) {
+    // Handlers take each argument by value or by const reference.
+    // A member function of `receiver` (or of one of its bases).
+    template <class Receiver, class Owner, class... Params>
+    requires(std::is_base_of_v<Owner, Receiver> && sizeof...(Params) == sizeof...(Args) &&
+             (EvtParameter<Params, Args> && ...))
+        EvtListener(Receiver* receiver, void (Owner::*handler)(Params...))
+        : receiver_(static_cast<Owner*>(receiver)),
+          handlerType_(typeid(handler)),
+          invoke_(&InvokeMember<Owner, Params...>) {
         static_assert(sizeof(handler) <= sizeof(handler_), "member function pointer too large to store");
         std::memcpy(handler_.data(), &handler, sizeof(handler));
     }

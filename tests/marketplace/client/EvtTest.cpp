@@ -86,6 +86,18 @@ TEST_F(EvtTest, RemovalTable) {
     }
 }
 
+TEST_F(EvtTest, HandlerOfABaseClass) {
+    struct Shell : Probe {};
+    Shell shell;
+    shell.name = "shell";
+    Evt<> evt;
+    evt.AddListener(&shell, &Probe::OnPing);
+    evt.Invoke();
+    evt.RemoveListener(&shell, &Probe::OnPing);
+    evt.Invoke();
+    EXPECT_EQ(calls, std::vector<std::string>{"shell.ping"});
+}
+
 TEST_F(EvtTest, ArgumentReachesHandlersByValueAndByReference) {
     Evt<int> evt;
     evt.AddListener(&a, &Probe::OnValue);
