@@ -261,12 +261,35 @@ def cloud(seed, width, height):
     return c
 
 
+CAMPAIGNS = [("sea", "ISLANDS"), ("desert", "DESERT"), ("forest", "FOREST"), ("arctic", "ARCTIC"), ("city", "CITY")]
+
+
+def campaign_card(index, width=270, height=150):
+    """A campaign's ground, reduced by half inside a rounded frame, with its title along the bottom."""
+    from font import Font
+    from ui import frame_card
+
+    name, title = CAMPAIGNS[index]
+    ground_canvas = globals()[name]()
+    top = (H - height * 2) // 2
+
+    def sample(x, y):  # the mean of the 2x2 ground pixels under a card pixel
+        sx, sy = int(x) * 2, top + int(y) * 2
+        ps = [sy * W + sx, sy * W + sx + 1, (sy + 1) * W + sx, (sy + 1) * W + sx + 1]
+        return (sum(ground_canvas.r[p] for p in ps) / 4, sum(ground_canvas.g[p] for p in ps) / 4,
+                sum(ground_canvas.b[p] for p in ps) / 4, 1.0)
+
+    return frame_card(width, height, sample, title, Font())
+
+
 def jobs():
     out = [("background_c%d_%s" % (i + 1, name), fn, (), "campaign %d ground, %s, 540x960, tiles vertically" %
             (i + 1, text)) for i, (name, fn, text) in enumerate([
                 ("sea", sea, "sea with islands"), ("desert", desert, "desert dunes, rocks and a track"),
                 ("forest", forest, "forest with a winding river"), ("arctic", arctic, "sea ice and snow"),
                 ("city", city, "city blocks and streets")])]
+    out += [("campaign_card_c%d" % (i + 1), campaign_card, (i,), "campaign %d selection card '%s', 270x150" %
+             (i + 1, title)) for i, (_, title) in enumerate(CAMPAIGNS)]
     out += [("cloud_%d" % i, cloud, (60 + i, w, h), "soft cloud %dx%d" % (w, h))
             for i, (w, h) in enumerate([(256, 144), (200, 112), (320, 160)], start=1)]
     return out

@@ -148,7 +148,7 @@ def jobs():
     out = [("bullet_player_%d" % (i + 1), player_bullet(i), (), "player bullet look %d (fire-power level), nose up"
             % (i + 1)) for i in range(4)]
     out += [
-        ("bullet_enemy", lambda: _glow_orb(18, "#ff9a7a", "#ff2a1a"), (), "enemy bullet, red glowing orb 18x18"),
+        ("bullet_enemy", lambda: _glow_orb(22, "#ff9a7a", "#ff2a1a"), (), "enemy bullet, red glowing orb 22x22"),
         ("bullet_wingman", lambda: _tracer(10, 24, "#d0ffd0", "#30e060"), (), "wingman bullet, green tracer 10x24"),
         ("bullet_boss_power", lambda: _glow_orb(36, "#ffa0ff", "#e020c0"), (), "boss power shot, magenta orb 36x36"),
         ("bomb", bomb, (), "homing bomb, nose up, 16x40"),

@@ -334,6 +334,20 @@ def spinner():
     return c
 
 
+def frame_card(width, height, picture, title, title_font):
+    """A rounded card showing `picture` (a paint) with a dark title strip along its bottom edge."""
+    c = Canvas(width, height)
+    c.fill([shapes.rounded_rect(0.5, 0.5, width - 0.5, height - 0.5, 18)], solid(rgb("#1c2233")))
+    c.fill([shapes.rounded_rect(4, 4, width - 4, height - 4, 15)], picture)
+    c.fill([shapes.rect(4, height - 40, width - 4, height - 4)], solid((0.05, 0.07, 0.12, 0.6)), mode="atop")
+    size = 24
+    w = title_font.width(title, size, 2)
+    c.fill(title_font.text(title, size, width / 2 - w / 2, height - 13, 2), solid(rgb("#ffffff")))
+    c.fill([shapes.rounded_rect(0.5, 0.5, width - 0.5, height - 0.5, 18),
+            shapes.rounded_rect(3, 3, width - 3, height - 3, 16)], solid(rgb("#c8d2e6")))
+    return c
+
+
 def level_slot(kind):
     colours = {"unlocked": "#3a8ae0", "locked": "#5a606c", "selected": "#f0a020"}
 
