@@ -76,6 +76,15 @@ test('a player acts only as themself: the token, not an argument, names who bids
   assert.equal(await seller.cancel(lot.id), true);
 });
 
+test('arguments may also travel as variables', async () => {
+  const token = market.tokenFor('variables');
+  const body = JSON.stringify({ query: 'query scores($game: ID!) { getMyGameScore(gameId: $game) }', variables: { game: '01GQ7SKYWARD0SA1VAGE000000' } });
+  const response = await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body });
+  assert.deepEqual(await response.json(), { data: { getMyGameScore: 0 } });
+  const badVariables = JSON.stringify({ query: '{ getMyProfile { id } }', variables: [1] });
+  assert.equal((await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body: badVariables })).status, 400);
+});
+
 test('oversized, malformed and overreaching requests are refused with a GraphQL error', async () => {
   const token = market.tokenFor('limits');
   const deep = `{ getAuctions { auctions { sellerProfile { id } gameItem { itemId } } } ${'__typename '.repeat(1)}}`;
