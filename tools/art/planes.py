@@ -96,6 +96,8 @@ def player_jobs(size=96):
         for frame in range(FRAMES):
             jobs.append(("player_plane_%d_%d" % (number, frame), _plane, (frame, size, airframe, main, accent, False),
                          "player plane %d '%s', nose up, frame %d" % (number, name, frame)))
+        jobs.append(("hangar_plane_%d" % number, _plane, (0, 256, airframe, main, accent, False),
+                     "player plane %d '%s' drawn large for the hangar, nose up" % (number, name)))
     for frame in range(FRAMES):
         jobs.append(("wingman_%d" % frame, _plane, (frame, 72, WINGMAN, "#4aa8a0", "#f5f0e0", False),
                      "air-support wingman, nose up, frame %d" % frame))
