@@ -134,7 +134,10 @@ void UiEventSystem::PointerMove(Scene& scene, Vec2 point) {
             handler->OnPointerUp(data);
         }
         pressed_ = {};
-        drag->OnBeginDrag({point, pressPosition_, point - pressPosition_});
+        // The content catches up with the finger at once: the drag covers the whole way from the press.
+        const PointerEventData sincePress{point, pressPosition_, point - pressPosition_};
+        drag->OnBeginDrag(sincePress);
+        drag->OnDrag(sincePress);
         return;
     }
     if (dragging_) {

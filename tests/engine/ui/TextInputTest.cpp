@@ -1,0 +1,135 @@
+// Text fields driven by injected presses, text and keys: focus, typing, editing keys, limits,
+// content types, password display, placeholder and the end of editing.
+#include "engine/ui/TextInput.h"
+
+#include "UiFixture.h"
+#include "engine/render/TextLabel.h"
+
+namespace engine::testing {
+namespace {
+
+class TextInputTest : public UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        field_ = &MakeWidget<TextInput>("Email", {0, 200}, {400, 60});
+        label_ = &MakeObject("Text", {0, 200}, field_->Handle()).AddComponent<TextLabel>();
+        field_->TextComponent.Bind(ObjectRef(*scene_, label_->Handle()));
+        auto& placeholder = MakeObject("Placeholder", {0, 200}, field_->Handle()).AddComponent<TextLabel>();
+        placeholder.Text = "Enter e-mail";
+        field_->Placeholder.Bind(ObjectRef(*scene_, placeholder.Handle()));
+        placeholder_ = &placeholder.Object();
+        field_->OnValueChanged.AddListener([this](const std::string& text) { changes_.push_back(text); });
+        field_->OnEndEdit.AddListener([this](const std::string& text) { ended_.push_back(text); });
+    }
+    TextInput* field_ = nullptr;
+    TextLabel* label_ = nullptr;
+    GameObject* placeholder_ = nullptr;
+    std::vector<std::string> changes_;
+    std::vector<std::string> ended_;
+};
+
+TEST_F(TextInputTest, TypingNeedsFocusFromAPress) {
+    Type("ignored");
+    EXPECT_EQ(field_->Text, "");
+    Tap({0, 200});
+    EXPECT_TRUE(field_->IsEditing());
+    EXPECT_EQ(ui_.Focused(), field_->Handle());
+    Type("ann");
+    Type("@x.io");
+    Frame();
+    EXPECT_EQ(field_->Text, "ann@x.io");
+    EXPECT_EQ(label_->Text, "ann@x.io");
+    EXPECT_FALSE(placeholder_->ActiveSelf());
+    EXPECT_EQ(changes_, (std::vector<std::string>{"ann", "ann@x.io"}));
+}
+
+TEST_F(TextInputTest, EditingKeysWorkAtTheCaret) {
+    Tap({0, 200});
+    Type("helo");
+    Press(EditKey::Left);
+    Type("l");
+    Press(EditKey::End);
+    Press(EditKey::Backspace);
+    Press(EditKey::Home);
+    Press(EditKey::Delete);
+    EXPECT_EQ(field_->Text, "ell");
+    Press(EditKey::Backspace);  // at the start: nothing to delete, no notification
+    EXPECT_EQ(changes_.back(), "ell");
+    EXPECT_EQ(changes_.size(), 4u);
+}
+
+TEST_F(TextInputTest, EnterEndsEditingOnceAndReleasesFocus) {
+    Tap({0, 200});
+    Type("abc");
+    Press(EditKey::Enter);
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_FALSE(ui_.Focused().IsSet());
+    EXPECT_EQ(ended_, (std::vector<std::string>{"abc"}));
+    Type("more");
+    EXPECT_EQ(field_->Text, "abc");
+}
+
+TEST_F(TextInputTest, PressElsewhereEndsEditing) {
+    Tap({0, 200});
+    Type("abc");
+    Tap({0, -300});  // empty space
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(ended_, (std::vector<std::string>{"abc"}));
+}
+
+TEST_F(TextInputTest, CharacterLimitCutsTypingAndSetText) {
+    field_->CharacterLimit = 4;
+    Tap({0, 200});
+    Type("abcdef");
+    EXPECT_EQ(field_->Text, "abcd");
+    field_->SetText("123456");
+    EXPECT_EQ(field_->Text, "1234");
+}
+
+TEST_F(TextInputTest, PasswordShowsDotsButKeepsTheText) {
+    field_->ContentType = ContentType::Password;
+    Tap({0, 200});
+    Type("p4ss");
+    Frame();
+    EXPECT_EQ(field_->Text, "p4ss");
+    EXPECT_EQ(label_->Text, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+}
+
+TEST_F(TextInputTest, IntegerFieldAcceptsOnlyAWholeNumber) {
+    field_->ContentType = ContentType::IntegerNumber;
+    Tap({0, 200});
+    Type("1e2-3.5");
+    EXPECT_EQ(field_->Text, "1235");
+}
+
+TEST_F(TextInputTest, NotInteractableFieldTakesNoFocus) {
+    field_->SetInteractable(false);
+    Tap({0, 200});
+    Type("x");
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(field_->Text, "");
+}
+
+TEST_F(TextInputTest, SetTextNotifiesAndPlaceholderReturnsWhenEmptied) {
+    field_->SetText("abc");
+    Frame();
+    EXPECT_FALSE(placeholder_->ActiveSelf());
+    field_->SetText("");
+    Frame();
+    EXPECT_TRUE(placeholder_->ActiveSelf());
+    EXPECT_EQ(changes_, (std::vector<std::string>{"abc", ""}));
+}
+
+TEST_F(TextInputTest, DeactivatedWhileEditingEndsTheEdit) {
+    Tap({0, 200});
+    Type("ab");
+    field_->Object().SetActive(false);
+    EXPECT_FALSE(field_->IsEditing());
+    EXPECT_EQ(ended_, (std::vector<std::string>{"ab"}));
+    Type("c");
+    EXPECT_EQ(field_->Text, "ab");
+}
+
+}  // namespace
+}  // namespace engine::testing
