@@ -278,4 +278,5 @@ def jobs():
     out = [("resource_%02d_%s" % (i, names[i]), resource_icon, (i, 64),
             "pickup %s (resource %d): %s" % (ICONS[i][0], i, ICONS[i][3])) for i in range(len(ICONS))]
     out.append(("coin", coin, (48,), "gold coin of the ad-reward burst"))
+    out.append(("icon_coin", coin, (64,), "coin icon for balances and prices"))
     return out
