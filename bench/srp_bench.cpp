@@ -21,7 +21,8 @@ Inputs FullSizeCase() {
     std::ifstream file(SKYWARD_SRP_KNOWN_ANSWERS);
     if (!file)
         throw std::runtime_error("cannot open the SRP known answers");
-    for (const auto& entry : nlohmann::json::parse(file).at("cases")) {
+    const auto table = nlohmann::json::parse(file);
+    for (const auto& entry : table.at("cases")) {
         if (entry.at("a").get<std::string>().size() < 200)
             continue;
         return Inputs{entry.at("poolName"),

@@ -24,8 +24,8 @@ Bytes Sha256(const Bytes& data) {
 Bytes HmacSha256(const Bytes& key, const Bytes& data) {
     Bytes mac(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
-    const auto* done = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), data.data(), data.size(),
-                            mac.data(), &length);
+    [[maybe_unused]] const auto* done = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                                             data.data(), data.size(), mac.data(), &length);
     assert(done != nullptr && "HMAC-SHA256 failed: out of memory in OpenSSL");
     mac.resize(length);
     return mac;
