@@ -1,0 +1,224 @@
+// The mission controller: progress, the end of a mission and the resource totals.
+#include "game/mission/GamePlayManager.h"
+
+#include <cassert>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/ContentFolder.h"
+#include "game/mission/LevelBounds.h"
+#include "game/mission/MissionProgress.h"
+#include "game/mission/MissionTally.h"
+#include "game/mission/SceneEffects.h"
+#include "game/screens/SoundManager.h"
+#include "game/state/AuthoredCatalogue.h"
+#include "game/state/GameManager.h"
+
+namespace game {
+
+void GamePlayManager::Awake() {
+    instance = this;
+    engine::Application& application = GetEngine().GetApplication();
+    application.SetRunInBackground(true);
+    application.SetTargetFrameRate(60);
+    if (CurrentMissionResources.size() != static_cast<size_t>(kResourceKindCount)) {
+        engine::LogError(
+            "GamePlayManager: CurrentMissionResources has " + std::to_string(CurrentMissionResources.size()) +
+            " entries; using one per resource kind (" + std::to_string(kResourceKindCount) + ")");
+        CurrentMissionResources.assign(kResourceKindCount, 0);
+    }
+    engine::IoResult<game::AllPlane> authored = LoadAuthoredCatalogue(engine::ContentPath(CatalogueFile));
+    if (authored) {
+        AllPlane = std::move(authored.Value());
+    } else {
+        engine::LogError("GamePlayManager: the plane catalogue cannot be read: " + authored.Error());
+    }
+}
+
+void GamePlayManager::Start() {
+    RepairResources.assign(CurrentMissionResources.size(), 0);
+    if (engine::GameObject* fireworks = FireWorkPaticleObj.Get()) {
+        fireworks->SetActive(false);
+    }
+}
+
+void GamePlayManager::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void GamePlayManager::Update() {
+    if (!GameManager::isGamePlayRunning) {
+        return;
+    }
+    if (endState_ == EndState::Ended) {
+        ResetMissionTally();  // play resumed after an ended mission: a new mission has started
+    }
+    MeasureProgress();
+}
+
+void GamePlayManager::MeasureProgress() {
+    const auto campaign = static_cast<size_t>(GameManager::CurrentCampaign);
+    engine::GameObject* level =
+        campaign < CampaignsMissionObj.size() ? CampaignsMissionObj[campaign].Get() : nullptr;
+    LevelBounds* bounds = level != nullptr ? level->GetComponent<LevelBounds>() : nullptr;
+    if (bounds == nullptr) {
+        if (!reportedMissingLevel_) {
+            engine::LogError("GamePlayManager: campaign " + std::to_string(campaign) +
+                             " has no level object with scroll limits in CampaignsMissionObj");
+            reportedMissingLevel_ = true;
+        }
+        return;
+    }
+    const MissionProgress progress = MeasureMissionProgress(bounds->DownLimit, bounds->UpperLimit,
+                                                            level->GetTransform().LocalPosition().y);
+    distance = progress.distance;
+    travelDistance = progress.travelDistance;
+    Percentage = progress.Percentage;
+    LevelCompleteAmount = progress.LevelCompleteAmount;
+    if (MissionScreens* screens = ScreenFlow.Get()) {
+        SetImageFill(screens->LevelCompleteFillImage, LevelCompleteAmount);
+    }
+}
+
+void GamePlayManager::GameOver(std::string GameOverStatus) {
+    StartTask(GameOverWithWait(std::move(GameOverStatus)));
+}
+
+engine::Task GamePlayManager::GameOverWithWait(std::string GameOverStatus) {
+    if (endState_ != EndState::None) {
+        engine::LogWarning("GamePlayManager: \"" + GameOverStatus +
+                           "\" ignored: the mission has already ended or is ending");
+        co_return;
+    }
+    endState_ = EndState::Winning;
+    if (GameOverStatus == kMissionWon) {
+        co_await engine::WaitRealSeconds(1.0);
+        ShowFireworks();
+        co_await engine::WaitRealSeconds(2.0);
+    }
+    FinishMission(GameOverStatus);
+    if (repairTask_.IsRunning()) {
+        // The repair animation is a task started by this one; waiting keeps it from ending with us. The
+        // wait is a named local: g++ 12 destroys a capturing lambda inside a co_await expression twice.
+        engine::WaitUntil repairDone([this] { return !repairTask_.IsRunning(); });
+        co_await repairDone;
+    }
+}
+
+void GamePlayManager::ShowFireworks() {
+    engine::GameObject* fireworks = FireWorkPaticleObj.Get();
+    if (fireworks == nullptr) {
+        return;
+    }
+    fireworks->SetActive(true);
+    RestartChildParticles(*fireworks);
+}
+
+void GamePlayManager::FinishMission(std::string_view status) {
+    endState_ = EndState::Ended;
+    MissionScreens* screens = ScreenFlow.Get();
+    if (engine::GameObject* fireworks = FireWorkPaticleObj.Get()) {
+        fireworks->SetActive(false);
+    }
+    if (screens != nullptr) {
+        PlayAnimatorState(screens->PlayerObj, "MissionCompletePlane");
+    }
+    GameManager::isGamePlayRunning = false;
+
+    if (GameManager::GetLevelBestScore(GameManager::CurrentCampaign,
+                                       GameManager::GetCurrentPlayingMissionNo) < GameManager::HighScore) {
+        GameManager::SetLevelBestScore();
+    }
+    HighScoreSet();
+
+    GameManager::isPlayerShield = false;
+    if (screens != nullptr) {
+        for (const auto* group : {&screens->ShieldParticleObj, &screens->AirSupportObj}) {
+            for (const engine::ObjectRef& object : *group) {
+                if (engine::GameObject* shown = object.Get()) {
+                    shown->SetActive(false);
+                }
+            }
+        }
+    }
+
+    RepairResources.resize(CurrentMissionResources.size());
+    const int keptKinds = ShareOutTally(CurrentMissionResources, RepairResources, Percentage);
+    const MissionEndPlan plan = PlanMissionEnd(status, keptKinds);
+    if (SoundManager::instance != nullptr && !plan.sound.empty()) {
+        SoundManager::instance->SoundBtnClicked(plan.sound);
+    }
+    if (plan.fillWinLabels) {
+        FillResultLabels(WinScreenResourcesTxts, CurrentMissionResources);
+    }
+    if (plan.fillLoseLabels) {
+        FillResultLabels(LoseScreenResourcesTxts, CurrentMissionResources);
+        FillResultLabels(LoseRepairingScreenResourcesTxts, RepairResources);
+    }
+    if (screens != nullptr && plan.panel >= 0) {
+        screens->PopupOnOff(plan.panel);
+    }
+    if (plan.addKeptShares) {
+        AddResources(CurrentMissionResources);
+    }
+    if (screens != nullptr && plan.startRepair) {
+        repairTask_ = StartTask(screens->RepairingPlan());
+    }
+}
+
+// Label k shows count k when the kept share of kind k is above 0; otherwise its parent is hidden.
+void GamePlayManager::FillResultLabels(const std::vector<engine::ObjectRef>& labels,
+                                       const std::vector<int32_t>& counts) {
+    for (size_t k = 0; k < labels.size(); ++k) {
+        const bool shown = k < CurrentMissionResources.size() && CurrentMissionResources[k] > 0;
+        SetParentActive(labels[k], shown);
+        if (shown) {
+            SetLabelText(labels[k], FormatD3(counts[k]));
+        }
+    }
+}
+
+void GamePlayManager::AddResources(std::span<const int32_t> ResourcesValue) {
+    ChangeTotals(ResourcesValue, &AddResourceVector);
+}
+
+void GamePlayManager::SubtractResources(std::span<const int32_t> ResourcesValue) {
+    ChangeTotals(ResourcesValue, &SubtractResourceVector);
+}
+
+void GamePlayManager::ChangeTotals(std::span<const int32_t> amounts, ResourceVectorChange change) {
+    assert(amounts.size() == static_cast<size_t>(kResourceKindCount) && "pass one entry per resource kind");
+    ResourceVector totals = GameManager::Resources();
+    change(totals, amounts.first<kResourceKindCount>());
+    GameManager::SetResources(totals);
+    SavePlayerResources();
+}
+
+void GamePlayManager::PlayerResources() {}
+
+void GamePlayManager::ShowPlayerResources() {}
+
+void GamePlayManager::SavePlayerResources() {}
+
+void GamePlayManager::HighScoreSet() {}
+
+void GamePlayManager::ResetMissionTally() {
+    std::fill(CurrentMissionResources.begin(), CurrentMissionResources.end(), 0);
+    std::fill(RepairResources.begin(), RepairResources.end(), 0);
+    endState_ = EndState::None;
+    reportedMissingLevel_ = false;
+}
+
+void GamePlayManager::AddToMissionTally(int kind) {
+    if (kind < 0 || static_cast<size_t>(kind) >= CurrentMissionResources.size()) {
+        engine::LogError("GamePlayManager: pickup of unknown resource kind " + std::to_string(kind));
+        return;
+    }
+    ++CurrentMissionResources[static_cast<size_t>(kind)];
+}
+
+}  // namespace game

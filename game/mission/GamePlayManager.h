@@ -1,0 +1,102 @@
+// `GamePlayManager`: the scene's mission controller. It sets the app's frame rate, measures how far the
+// current mission's level has scrolled, runs the end of a mission (a win or a loss) with its real-time
+// waits, effects, best score and resource accounting, owns the live plane catalogue, and is the one
+// place through which the player's resource totals change (AddResources / SubtractResources).
+//
+// Decisions beyond the bare accounting:
+// - A mission starts from a cleared tally: ResetMissionTally() clears it (the screen flow calls it when
+//   it starts a mission; the controller also calls it itself when play resumes after an ended mission).
+// - One end per mission: once an end of mission is under way, a second GameOver (the player destroyed
+//   during the win's fireworks, a boss destroyed by bullets still flying after a loss) is logged and
+//   ignored, so no panel is shown and no tally applied twice.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/References.h"
+#include "engine/core/Task.h"
+#include "engine/core/TaskHandle.h"
+#include "game/mission/MissionEnd.h"
+#include "game/mission/MissionScreens.h"
+#include "game/state/PlaneCatalogue.h"
+
+namespace game {
+
+class GamePlayManager : public engine::Component {
+  public:
+    // Which ad network serves the marketplace's watch-ad button.
+    enum class AdTypes : int32_t { AdNetwork = 0, Admob = 1 };
+
+    // The scene's controller while it lives.
+    static inline GamePlayManager* instance = nullptr;
+
+    std::vector<int32_t> CurrentMissionResources = std::vector<int32_t>(kResourceKindCount, 0);
+    std::vector<int32_t> RepairResources;
+    std::vector<engine::ObjectRef> WinScreenResourcesTxts;            // labels, each inside its own parent
+    std::vector<engine::ObjectRef> LoseScreenResourcesTxts;           // kept amounts
+    std::vector<engine::ObjectRef> LoseRepairingScreenResourcesTxts;  // amounts lost to repairs
+    std::vector<engine::ObjectRef> CampaignsMissionObj;               // one level object per campaign
+    engine::ObjectRef LoadingPopup;
+    engine::ObjectRef FireWorkPaticleObj;
+    game::AllPlane AllPlane;  // the live catalogue: authored, then replaced by the saved copy
+    float distance = 0;
+    float travelDistance = 0;
+    float Percentage = 0;
+    float LevelCompleteAmount = 0;
+    AdTypes Adtype = AdTypes::AdNetwork;
+
+    // The screen flow whose panels and objects the end of a mission uses.
+    engine::ComponentRef<MissionScreens> ScreenFlow;
+    // The authored catalogue, relative to the content folder.
+    std::string CatalogueFile = "catalogue/Planes.json";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Starts GameOverWithWait(GameOverStatus) as a task of this component ("Win" or "Lose").
+    void GameOver(std::string GameOverStatus);
+    // The end-of-mission task: for "Win" 1 s, fireworks, 2 s (real time) while the mission keeps
+    // running; then the mission stops, the best score is kept, the tally is shared out and applied.
+    engine::Task GameOverWithWait(std::string GameOverStatus);
+
+    // Element-wise change of the 22 totals in GameManager, then SavePlayerResources().
+    void AddResources(std::span<const int32_t> ResourcesValue);
+    void SubtractResources(std::span<const int32_t> ResourcesValue);
+
+    // Marketplace synchronisation of totals and score; these do nothing until the sync work lands.
+    void PlayerResources();
+    void ShowPlayerResources();
+    void SavePlayerResources();
+    void HighScoreSet();
+
+    // Clears the mission tally and the repair share and allows the next end of mission.
+    void ResetMissionTally();
+    // A pickup of resource kind `kind` (a vector index) adds 1 to the tally; a kind outside the tally
+    // (bad content) is logged and ignored.
+    void AddToMissionTally(int kind);
+
+    bool IsMissionEnding() const { return endState_ != EndState::None; }
+
+  private:
+    enum class EndState { None, Winning, Ended };
+    using ResourceVectorChange = void (*)(std::span<int32_t, kResourceKindCount>,
+                                          std::span<const int32_t, kResourceKindCount>);
+
+    void MeasureProgress();
+    void FinishMission(std::string_view status);
+    void ShowFireworks();
+    void ChangeTotals(std::span<const int32_t> amounts, ResourceVectorChange change);
+    void FillResultLabels(const std::vector<engine::ObjectRef>& labels, const std::vector<int32_t>& counts);
+
+    EndState endState_ = EndState::None;
+    bool reportedMissingLevel_ = false;
+    engine::TaskHandle repairTask_;
+};
+
+}  // namespace game
