@@ -8,6 +8,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Log.h"
+#include "engine/render/AssetName.h"
+#include "engine/storage/ContentFolder.h"
+
 namespace engine {
 namespace {
 
@@ -177,6 +181,20 @@ void AnimationLibrary::Add(const std::string& name, AnimationController controll
     controllers_.insert_or_assign(name, std::move(controller));
 }
 
+namespace {
+
+ContentStatus LoadFile(AnimationLibrary& library, const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream.is_open()) {
+        return ContentError{file.string(), "", "cannot be read"};
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return library.AddFromText(file.stem().string(), text.str(), file.string());
+}
+
+}  // namespace
+
 ContentStatus AnimationLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -190,13 +208,7 @@ ContentStatus AnimationLibrary::LoadFolder(const std::filesystem::path& folder) 
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream.is_open()) {
-            return ContentError{file.string(), "", "cannot be read"};
-        }
-        std::ostringstream text;
-        text << stream.rdbuf();
-        if (ContentStatus status = AddFromText(file.stem().string(), text.str(), file.string()); !status) {
+        if (ContentStatus status = LoadFile(*this, file); !status) {
             return status;
         }
     }
@@ -206,6 +218,27 @@ ContentStatus AnimationLibrary::LoadFolder(const std::filesystem::path& folder) 
 const AnimationController* AnimationLibrary::Find(std::string_view name) const {
     auto found = controllers_.find(name);
     return found != controllers_.end() ? &found->second : nullptr;
+}
+
+const AnimationController* AnimationLibrary::Get(std::string_view name) {
+    if (const AnimationController* found = Find(name)) {
+        return found;
+    }
+    if (name.empty() || failed_.contains(name)) {
+        return nullptr;
+    }
+    failed_.emplace(name);  // until it loads
+    if (!IsSafeAssetName(name)) {
+        LogWarning("animator controller name refused: \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    if (ContentStatus status = LoadFile(*this, ContentPath("animations") / (std::string(name) + ".json"));
+        !status) {
+        LogError(status.Error().Message());
+        return nullptr;
+    }
+    failed_.erase(failed_.find(name));
+    return Find(name);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 void Animator::Play(std::string_view state) {
-    const AnimationController* controller = AnimationLibrary::Current().Find(Controller);
+    const AnimationController* controller = AnimationLibrary::Current().Get(Controller);
     const AnimationClip* clip = controller != nullptr ? controller->Find(state) : nullptr;
     if (clip == nullptr) {
         LogWarning("animator on \"" + Object().Name() + "\": no state \"" + std::string(state) +

@@ -1,6 +1,10 @@
 // Animator states played by name from authored controllers: tweens, sprite frames, once and loop,
 // moving on to the next state, game time versus real time; and malformed controller files.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +12,7 @@
 #include "engine/render/AnimationLibrary.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/ContentFolder.h"
 
 namespace engine {
 namespace {
@@ -100,7 +105,8 @@ TEST_F(AnimatorTest, UnknownStateIsLoggedAndChangesNothing) {
     animator_->Controller = "NoSuchController";
     animator_->Play("Blink");
     SetLogSink(previous);
-    EXPECT_EQ(lines.size(), 2u);
+    // The unknown state; then the controller file that cannot be read, and the state not found.
+    EXPECT_EQ(lines.size(), 3u);
     EXPECT_EQ(animator_->CurrentState(), "Blink");
     EXPECT_TRUE(animator_->IsPlaying());
 }
@@ -134,6 +140,35 @@ TEST(AnimationLibrary, MalformedControllersNameTheFileAndEntry) {
         EXPECT_EQ(status.Error().entry, entry);
         EXPECT_EQ(library.Find("Bad"), nullptr);
     }
+}
+
+TEST(AnimationLibrary, ControllersLoadFromTheContentFolderOnFirstUse) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("skyward_animations_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "animations");
+    std::ofstream(folder / "animations" / "Banner.json")
+        << R"({"states": [{"name": "Show", "alpha": [[0, 0], [1, 1]]}]})";
+    std::ofstream(folder / "animations" / "Broken.json") << R"({"states": [{"name": 5}]})";
+    const std::filesystem::path previousFolder = ContentFolder();
+    SetContentFolder(folder);
+    std::vector<std::string> lines;
+    const LogSink previous =
+        SetLogSink([&lines](LogLevel, std::string_view line) { lines.emplace_back(line); });
+
+    AnimationLibrary library;
+    const AnimationController* banner = library.Get("Banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(banner->Find("Show"), nullptr);
+    EXPECT_EQ(library.Get("Broken"), nullptr);
+    EXPECT_EQ(library.Get("Broken"), nullptr);  // logged once
+    EXPECT_EQ(library.Get("Missing"), nullptr);
+    EXPECT_EQ(library.Get("../animations/Banner"), nullptr);
+
+    SetLogSink(previous);
+    SetContentFolder(previousFolder);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("Broken.json: states[0]"), std::string::npos) << lines[0];
 }
 
 }  // namespace
