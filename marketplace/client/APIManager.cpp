@@ -35,9 +35,41 @@ bool IsConnectionFailure(engine::HttpFailure failure) {
 
 }  // namespace
 
+void APIManager::Awake() {
+    Singleton::Awake();
+    if (!IsRegisteredInstance()) {
+        return;
+    }
+    if (engine::Button* button = okayButton.Get()) {
+        okayListener_ = button->OnClick.AddListener([this] { OkayButton(); });
+    }
+}
+
+void APIManager::OnDestroy() {
+    if (engine::Button* button = okayButton.Get(); button && okayListener_ != 0) {
+        button->OnClick.RemoveListener(okayListener_);
+    }
+    Singleton::OnDestroy();
+}
+
+engine::TextLabel* APIManager::Caption() const {
+    const engine::Button* button = okayButton.Get();
+    if (button == nullptr || button->GetTransform().ChildCount() == 0) {
+        return nullptr;
+    }
+    engine::GameObject* child = GetScene().Get(button->GetTransform().GetChild(0));
+    return child ? child->GetComponent<engine::TextLabel>() : nullptr;
+}
+
 void APIManager::SetError(std::string errorMessage, std::string buttonText, ErrorType errorType) {
     errorMessage_ = std::move(errorMessage);
     buttonCaption_ = std::move(buttonText);
+    if (engine::TextLabel* message = errorText.Get()) {
+        message->SetText(errorMessage_);
+    }
+    if (engine::TextLabel* caption = Caption()) {
+        caption->SetText(buttonCaption_);
+    }
     type = errorType;
     SetActive(errorDialog, true);
 }

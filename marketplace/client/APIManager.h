@@ -1,7 +1,7 @@
 // APIManager: the marketplace's service desk around requests: the modal error dialog with its one
 // button, the input blocker raised while a request is pending, the connectivity check and picture
 // downloads. The scene holds one, reached as APIManager::Instance(). The dialog's state (shown,
-// message, caption, kind) is readable here; the widgets show it.
+// message, caption, kind) is readable here and shown by the scene's widgets.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,8 @@
 
 #include "engine/core/References.h"
 #include "engine/core/Task.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
 #include "marketplace/client/ErrorType.h"
 #include "marketplace/client/PictureCache.h"
 #include "marketplace/client/Singleton.h"
@@ -18,11 +20,16 @@ namespace Halvorn {
 class APIManager : public Singleton<APIManager> {
   public:
     // Scene fields.
-    engine::ObjectRef okayButton;  // the dialog's button; its first child holds the caption
-    engine::ObjectRef errorText;   // the dialog's message
+    engine::ComponentRef<engine::Button>
+        okayButton;  // the dialog's button; its first child holds the caption
+    engine::ComponentRef<engine::TextLabel> errorText;  // the dialog's message
     engine::ObjectRef errorDialog;
     engine::ObjectRef raycastBlocker;  // while active, touches do not reach the screens beneath
     ErrorType type = ErrorType::InternetError;
+
+    // Registers the singleton, then attaches OkayButton to the button's click.
+    void Awake() override;
+    void OnDestroy() override;
 
     // Shows the dialog with a message, a caption and a kind; a second call replaces all three.
     void SetError(std::string errorMessage, std::string buttonText, ErrorType errorType);
@@ -49,8 +56,11 @@ class APIManager : public Singleton<APIManager> {
     const std::string& ButtonCaption() const { return buttonCaption_; }
 
   private:
+    engine::TextLabel* Caption() const;
+
     std::string errorMessage_;
     std::string buttonCaption_;
+    engine::ListenerId okayListener_ = 0;
 };
 
 }  // namespace Halvorn

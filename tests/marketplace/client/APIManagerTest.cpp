@@ -3,6 +3,9 @@
 #include "marketplace/client/APIManager.h"
 
 #include "engine/config/Settings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "marketplace/client/MarketplaceClientComponents.h"
 #include "tests/marketplace/client/SceneFixture.h"
 
 namespace Halvorn {
@@ -11,19 +14,36 @@ namespace {
 using engine::FakeHttpReply;
 using engine::HttpFailure;
 
+// The dialog as content authors it: a button with a caption child, a message label, the blocker.
+constexpr const char* kScene = R"({"name": "Marketplace", "objects": [
+  {"name": "Halvorn", "components": [{"type": "APIManager", "fields": {
+      "okayButton": "#okay", "errorText": "#message", "errorDialog": "#dialog",
+      "raycastBlocker": "#blocker", "type": "CustomMessage"}}],
+   "children": [
+     {"name": "ErrorDialog", "id": "dialog", "active": false, "children": [
+        {"name": "Message", "id": "message", "components": [{"type": "TextLabel"}]},
+        {"name": "OkayButton", "id": "okay", "components": [{"type": "Button"}], "children": [
+           {"name": "Caption", "id": "caption", "components": [{"type": "TextLabel"}]}]}]},
+     {"name": "RaycastBlocker", "id": "blocker", "active": false}]}]})";
+
 class APIManagerTest : public test::SceneFixture {
   protected:
     APIManagerTest() {
-        const auto root = MakeObject("Halvorn");
-        dialog_ = MakeObject("ErrorDialog", root);
-        blocker_ = MakeObject("RaycastBlocker", root);
-        Object(dialog_).SetActive(false);
-        Object(blocker_).SetActive(false);
-        manager_ = &Object(root).AddComponent<APIManager>();
-        manager_->errorDialog = engine::ObjectRef(Scene(), dialog_);
-        manager_->raycastBlocker = engine::ObjectRef(Scene(), blocker_);
+        engine::RegisterRenderComponents(engine_.Registry());
+        engine::RegisterUiComponents(engine_.Registry());
+        RegisterMarketplaceClientComponents(engine_.Registry());
+        const engine::ContentStatus loaded = engine_.LoadSceneText(kScene);
+        EXPECT_TRUE(loaded.Ok()) << (loaded.Ok() ? "" : loaded.Error().Message());
+        manager_ = APIManager::Instance();
+        dialog_ = Scene().FindById("dialog");
+        blocker_ = Scene().FindById("blocker");
         engine::Settings::Current().Set("connectivity.probeUrl", "http://probe.test/health");
     }
+
+    std::string Label(const char* id) {
+        return Object(Scene().FindById(id)).GetComponent<engine::TextLabel>()->Text;
+    }
+    void ClickOkay() { Object(Scene().FindById("okay")).GetComponent<engine::Button>()->Click(); }
 
     // The fake answers the probe with `reply` and every other URL with a 404.
     void AnswerProbe(FakeHttpReply reply) {
@@ -37,8 +57,21 @@ class APIManagerTest : public test::SceneFixture {
     APIManager* manager_ = nullptr;
 };
 
-TEST_F(APIManagerTest, IsTheSceneInstance) {
-    EXPECT_EQ(APIManager::Instance(), manager_);
+TEST_F(APIManagerTest, LoadsFromContent) {
+    ASSERT_NE(manager_, nullptr);
+    EXPECT_EQ(manager_->type, ErrorType::CustomMessage);
+    EXPECT_FALSE(manager_->IsDialogShown());
+    EXPECT_FALSE(manager_->IsInputBlocked());
+}
+
+TEST_F(APIManagerTest, DialogShowsMessageAndCaptionAndItsButtonCloses) {
+    manager_->SetError("Something went wrong!", "Okay", ErrorType::CustomMessage);
+    EXPECT_TRUE(manager_->IsDialogShown());
+    EXPECT_EQ(Label("message"), "Something went wrong!");
+    EXPECT_EQ(Label("caption"), "Okay");
+    ClickOkay();
+    EXPECT_FALSE(manager_->IsDialogShown());
+    EXPECT_TRUE(fake_->Requests().empty()) << "closing sends nothing";
 }
 
 TEST_F(APIManagerTest, ButtonClosesCustomAndServerMessages) {
@@ -84,13 +117,14 @@ TEST_F(APIManagerTest, ConnectivityCheckOutcomes) {
     for (const auto& c : cases) {
         AnswerProbe(c.reply);
         manager_->SetError("Internet connection is required.", "Try Again", ErrorType::InternetError);
-        manager_->OkayButton();  // starts the check; the dialog stays
+        ClickOkay();  // starts the check; the dialog stays
         EXPECT_TRUE(manager_->IsInputBlocked()) << c.name;
         EXPECT_TRUE(manager_->IsDialogShown()) << c.name;
         Frames(3);
         EXPECT_FALSE(manager_->IsInputBlocked()) << c.name;
         EXPECT_TRUE(manager_->IsDialogShown()) << c.name;
-        EXPECT_EQ(manager_->ButtonCaption(), "Try Again") << c.name;
+        EXPECT_EQ(Label("caption"), "Try Again") << c.name;
+        EXPECT_EQ(Label("message"), "Internet connection is required.") << c.name;
         EXPECT_EQ(fake_->Requests().back().url, "http://probe.test/health");
     }
 }

@@ -38,13 +38,14 @@ class SceneFixture : public ::testing::Test {
         }
     }
 
-    engine::Engine engine_;
+    // Declared before the engine, so they outlive the scene it tears down.
+    std::vector<std::string> logLines_;
+    engine::LogSink previousSink_;
     std::shared_ptr<engine::FakeHttpTransport> fake_ = std::make_shared<engine::FakeHttpTransport>();
     engine::HttpClient http_{fake_};
     engine::ScopedHttpClient useHttp_{http_};
     engine::HttpPollSystem poll_;
-    engine::LogSink previousSink_;
-    std::vector<std::string> logLines_;
+    engine::Engine engine_;
 };
 
 }  // namespace Halvorn::test
