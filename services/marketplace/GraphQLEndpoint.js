@@ -32,7 +32,9 @@ function requestFrom(body) {
   if (variables !== undefined && (variables === null || typeof variables !== 'object' || Array.isArray(variables))) {
     return { error: '"variables" must be an object' };
   }
-  return { query: parsed.query, variables, operationName: parsed.operationName ?? undefined };
+  const operationName = parsed.operationName ?? undefined;
+  if (operationName !== undefined && typeof operationName !== 'string') return { error: '"operationName" must be a text' };
+  return { query: parsed.query, variables, operationName };
 }
 
 export class GraphQLEndpoint {

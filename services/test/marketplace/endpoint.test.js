@@ -94,6 +94,7 @@ test('oversized, malformed and overreaching requests are refused with a GraphQL 
   const cases = [
     ['not JSON', '{"query": ', 400],
     ['no query', JSON.stringify({ nothing: 1 }), 400],
+    ['odd operation name', JSON.stringify({ query: '{ getMyProfile { id } }', operationName: { x: 1 } }), 400],
     ['syntax', JSON.stringify({ query: '{ getMyProfile { ' }), 400],
     ['unknown field', JSON.stringify({ query: '{ getEverything }' }), 400],
     ['two operations', JSON.stringify({ query: 'query a { getMyProfile { id } } query b { getMyProfile { id } }' }), 400],
