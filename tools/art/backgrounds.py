@@ -73,18 +73,21 @@ def sea():
     land = Fractal(11, 3, 5)
     detail = Fractal(12, 12, 20, octaves=3)
     deep, mid, shallow = rgb("#0d3f78"), rgb("#1766a8"), rgb("#2fb6c8")
-    stops = [(0.0, deep), (0.5, mid), (0.6, shallow), (0.635, rgb("#e9d9a0")), (0.665, rgb("#d8c48a")),
-             (0.7, rgb("#5e9a3c")), (1.0, rgb("#2f6a28"))]
+    stops = [(0.0, deep), (0.52, mid), (0.585, rgb("#1f86b8")), (0.61, shallow), (0.628, rgb("#e9d9a0")),
+             (0.645, rgb("#d8c48a")), (0.67, rgb("#5e9a3c")), (1.0, rgb("#2f6a28"))]
+
+    def height(u, v):
+        return land.at(u, v) * 0.85 + detail.at(u, v) * 0.15 + 0.06 * math.sin(u * 9 + wave(v) * 2)
 
     def colour(u, v):
-        h = land.at(u, v) * 0.85 + detail.at(u, v) * 0.15 + 0.06 * math.sin(u * 9 + wave(v) * 2)
+        h = height(u, v)
         c = _palette_blend(stops, h)
         ripple = 0.025 * math.sin(u * 140 + 22 * detail.at(u, v) + wave(v * 30))
-        return shade(c, ripple) if h < 0.6 else shade(c, (detail.at(u, v) - 0.5) * 0.25)
+        return shade(c, ripple) if h < 0.61 else shade(c, (detail.at(u, v) - 0.5) * 0.25)
 
     c = ground(colour)
     rng = random.Random(13)
-    _trees(c, rng, 900, lambda u, v: land.at(u, v) * 0.85 + detail.at(u, v) * 0.15 > 0.74,
+    _trees(c, rng, 2400, lambda u, v: height(u, v) > 0.69,
            ["#2f7a2a", "#3f8a32", "#276a24"], (5, 9))
     for _ in range(160):  # foam flecks on the open water
         x, y = rng.uniform(0, W), rng.uniform(0, H)
