@@ -78,12 +78,13 @@ int main(int argc, char** argv) {
     engine::ScopedGraphics currentGraphics(graphics);
     engine::AudioSystem audio(std::make_unique<engine::MixerBackend>(), options.contentDir / "sounds");
 
-    engine::Engine engine;
-    app::RegisterAllComponents(engine.Registry());
+    // The systems outlive the engine that calls them.
     engine::UiEventSystem ui;
     engine::DisplaySystem displaySystem(graphics);
     displaySystem.SetInputRouter(&ui);
     engine::HttpPollSystem http;
+    engine::Engine engine;
+    app::RegisterAllComponents(engine.Registry());
     engine.AddSystem(displaySystem);
     engine.AddSystem(http);
 

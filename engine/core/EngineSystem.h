@@ -21,7 +21,8 @@ class EngineSystem {
     virtual void EndFrame(Engine& /*engine*/) {}
     // After a scene is loaded (first load and every reload), before its first frame.
     virtual void SceneLoaded(Engine& /*engine*/, Scene& /*scene*/) {}
-    // Before a scene is unloaded (reload or shutdown), while its objects still live.
+    // Before a scene is replaced (reload, or loading another), while its objects still live. Not called
+    // when the engine itself is destroyed.
     virtual void SceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {}
 };
 
