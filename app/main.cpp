@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunLoop.h"
 #include "engine/net/HttpPollSystem.h"
+#include "engine/render/AnimationLibrary.h"
 #include "engine/render/Display.h"
 #include "engine/render/DisplaySystem.h"
 #include "engine/render/Graphics.h"
@@ -87,6 +88,24 @@ int main(int argc, char** argv) {
     app::RegisterAllComponents(engine.Registry());
     engine.AddSystem(displaySystem);
     engine.AddSystem(http);
+    // Content naming a sprite or sound that is not there fails the load instead of drawing nothing.
+    engine.SetAssetCheck([&graphics, &audio](engine::AssetKind kind, std::string_view name) {
+        switch (kind) {
+            case engine::AssetKind::Sprite:
+                return graphics.Textures().Exists(name);
+            case engine::AssetKind::Sound:
+                return audio.Clips().Exists(name);
+            case engine::AssetKind::Font:
+                return true;  // one font family; sizes and weights are chosen by the labels
+        }
+        return false;
+    });
+
+    if (const engine::ContentStatus animations =
+            engine::AnimationLibrary::Current().LoadFolder(options.contentDir / "animations");
+        !animations) {
+        return Fail(kContentOrUsageError, animations.Error().Message());
+    }
 
     if (const engine::ContentStatus loaded =
             engine.LoadContent(options.contentDir / "templates", options.contentDir / "scene" / "Main.json");
