@@ -115,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
             "WrongFieldType",
             R"({ "objects": [ { "name": "a", "components": [ { "type": "Rigidbody2D", "fields": { "Mass": "heavy" } } ] } ] })",
             "objects[0]/a.components[0](Rigidbody2D).Mass: expected a number, found \"heavy\""},
+        BrokenScene{
+            "MissingSprite",
+            R"({ "objects": [ { "name": "a", "components": [ { "type": "SpriteRenderer", "fields": { "Sprite": "nope.png" } } ] } ] })",
+            "objects[0]/a.components[0](SpriteRenderer).Sprite: unknown sprite 'nope.png'"},
         BrokenScene{"NotAnObject", "[]", "a scene file holds { \"name\": ..., \"objects\": [...] }"}),
     [](const auto& info) { return std::string(info.param.name); });
 
