@@ -2,6 +2,7 @@
 #include "marketplace/client/MarketplaceClientComponents.h"
 
 #include "marketplace/client/APIManager.h"
+#include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/LoadingSpinner.h"
 #include "marketplace/client/MainThreadQueue.h"
 
@@ -19,6 +20,7 @@ void RegisterMarketplaceClientComponents(engine::ComponentRegistry& registry) {
             .Field("raycastBlocker", &APIManager::raycastBlocker)
             .Enum("type", &APIManager::type, {"InternetError", "ServerError", "CustomMessage"});
     });
+    RegisterAuctionHouse(registry);
 }
 
 }  // namespace Halvorn

@@ -21,6 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # 9-slice borders (pixels kept unscaled at each edge) of the stretchable sprites.
 SLICES = {"panel_dark": 32, "panel_light": 32, "input_field": 16, "button_primary": 26, "button_secondary": 26,
           "button_danger": 26, "button_disabled": 26, "nav_button": 24, "nav_button_selected": 24,
+          "tab": 20, "tab_selected": 20, "list_row": 24,
           "progress_frame": 16, "progress_fill": 16, "health_frame": 10, "health_fill": 10, "boss_health_fill": 10}
 
 GROUPS = [("Aircraft", planes.player_jobs() + planes.enemy_jobs()), ("Projectiles and effects", effects.jobs()),

@@ -186,6 +186,29 @@ def _bomb_rate(d):
     d.stroke(shapes.arc(50, 50, 42, 200, 330, 20), 6, WHITE)
 
 
+def _gavel(d):
+    d.fill([shapes.transform(shapes.rounded_rect(30, 14, 70, 38, 5), rotation=-0.6, origin=(50, 26))], WHITE)
+    d.stroke([(52, 36), (80, 74)], 9, WHITE)
+    d.fill([shapes.rounded_rect(14, 76, 62, 88, 4)], WHITE)
+
+
+def _mail(d):
+    d.fill([shapes.rounded_rect(12, 24, 88, 76, 8), [(18, 30), (82, 30), (50, 56)]], WHITE)
+
+
+def _key(d):
+    d.fill([shapes.circle(32, 50, 20), shapes.circle(32, 50, 8)], WHITE)
+    d.fill([[(50, 44), (90, 44), (90, 56), (82, 56), (82, 66), (72, 66), (72, 56), (50, 56)]], WHITE)
+
+
+def _warning(d):
+    d.fill([[(50, 10), (92, 86), (8, 86)], shapes.rounded_rect(46, 34, 54, 64, 3), shapes.circle(50, 74, 5)], WHITE)
+
+
+def _info(d):
+    d.fill([shapes.circle(50, 50, 40), shapes.circle(50, 28, 6), shapes.rounded_rect(44, 40, 56, 76, 3)], WHITE)
+
+
 ICONS = {
     "pause": lambda d: d.fill([shapes.rounded_rect(24, 18, 42, 82, 4), shapes.rounded_rect(58, 18, 76, 82, 4)], WHITE),
     "play": lambda d: d.fill([[(30, 16), (82, 50), (30, 84)]], WHITE),
@@ -221,6 +244,14 @@ ICONS = {
     "defence": _shield,
     "bomb_rate": _bomb_rate,
     "bomb_damage": _bomb_damage,
+    "auction": _gavel,
+    "plus": lambda d: (d.fill([shapes.rounded_rect(42, 14, 58, 86, 4)], WHITE),
+                       d.fill([shapes.rounded_rect(14, 42, 86, 58, 4)], WHITE)),
+    "minus": lambda d: d.fill([shapes.rounded_rect(14, 42, 86, 58, 4)], WHITE),
+    "mail": _mail,
+    "key": _key,
+    "warning": _warning,
+    "info": _info,
 }
 
 
@@ -385,6 +416,12 @@ def jobs():
          "bottom bar button, normal, 128x96"),
         ("nav_button_selected", lambda: _rounded_box(128, 96, 18, rgb("#ffc04a"), rgb("#e07a10"), rgb("#5a2a00"),
                                                      3), (), "bottom bar button, selected, 128x96"),
+        ("tab", lambda: _rounded_box(160, 64, 16, rgb("#33415f"), rgb("#232d48"), rgb("#0e1220"), 2), (),
+         "marketplace tab, normal, 160x64, 9-slice 20"),
+        ("tab_selected", lambda: _rounded_box(160, 64, 16, rgb("#5aa8ff"), rgb("#2a6ad0"), rgb("#0e1a40"), 2), (),
+         "marketplace tab, selected, 160x64, 9-slice 20"),
+        ("list_row", lambda: _rounded_box(128, 96, 16, rgb("#2e3a5a"), rgb("#253049"), rgb("#4a5a82"), 2,
+                                          gloss=False), (), "list row background 128x96, 9-slice 24"),
         ("toggle_on", toggle(True), (), "on/off switch, on, 96x48"),
         ("toggle_off", toggle(False), (), "on/off switch, off, 96x48"),
         ("checkbox_on", checkbox(True), (), "check box, ticked, 48x48"),
