@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "tests/engine/core/Probe.h"
 
 namespace engine {
@@ -159,6 +160,21 @@ TEST_F(ContentTest, TemplateInstancesHaveLocalReferencesAndPlacement) {
     EXPECT_EQ(scene.Get(tip)->GetTransform().Position(), (Vec2{50, -10}));
     EXPECT_EQ(journal.back(), "Bullet:OnEnable") << "Awake and OnEnable run inside Instantiate";
     EXPECT_FALSE(scene.Instantiate({"NoSuchTemplate"}, {}, {}, 0.0f).IsSet());
+}
+
+TEST_F(ContentTest, FillPoolMakesInactiveInstancesThatTakeFromPoolHandsOut) {
+    ASSERT_TRUE(engine.LoadSceneText(R"({ "objects": [ { "name": "Pool", "position": [0, -50] } ] })").Ok());
+    Scene& scene = engine.GetScene();
+    const ObjectHandle pool = scene.Find("Pool");
+    EXPECT_EQ(FillPool(scene, pool, {"Bullet"}, 3), 3);
+    std::int32_t next = 0;
+    const ObjectHandle first = TakeFromPool(scene, pool, next);
+    GameObject& bullet = *scene.Get(first);
+    EXPECT_FALSE(bullet.ActiveSelf());
+    EXPECT_EQ(bullet.GetTransform().Position(), (Vec2{0, -50}));
+    journal.clear();
+    bullet.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Bullet:OnEnable"}));
 }
 
 struct MalformedCase {
