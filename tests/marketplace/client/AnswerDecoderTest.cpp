@@ -76,6 +76,29 @@ TEST(AnswerDecoder, UndecodableAnswersGiveNothing) {
     }
 }
 
+// Every cut-short prefix and every single-byte corruption of a good answer decodes to nothing or to a
+// consistent envelope; none crashes (run under the sanitizers in CI's asan preset).
+TEST(AnswerDecoder, PartialAndCorruptedAnswersNeverCrash) {
+    const std::string good = kAuctionPage;
+    int decodedPrefixes = 0;
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        if (DecodeAnswer<GetAuction>(std::string_view(good).substr(0, length))) {
+            ++decodedPrefixes;
+        }
+    }
+    EXPECT_EQ(decodedPrefixes, 0) << "no strict prefix of an object is a JSON document";
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (const char replacement : {'"', ']', '\\', '\xff'}) {
+            std::string corrupted = good;
+            corrupted[at] = replacement;
+            const auto page = DecodeAnswer<GetAuction>(corrupted);
+            if (IsComplete(page) && page->data->getAuctions->auctions) {
+                EXPECT_LE(page->data->getAuctions->auctions->size(), 2u);
+            }
+        }
+    }
+}
+
 TEST(AnswerDecoder, OversizedAnswerGivesNothing) {
     std::string body = R"({"data":{"getMyProfile":{"name":")";
     body.append(kMaxAnswerBytes, 'n');
