@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int kOneShotChannels = 8;
+bool instanceAlive = false;  // SDL_mixer's channels are process-wide: two backends would share them
 
 class MixerClip final : public AudioClip {
   public:
@@ -49,6 +50,8 @@ double SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
 }  // namespace
 
 MixerBackend::MixerBackend(const MixerOptions& options) {
+    assert(!instanceAlive && "MixerBackend: only one may exist at a time; share it through the AudioSystem");
+    instanceAlive = true;
     open_ = OpenDevice(options);
 }
 
@@ -60,6 +63,7 @@ MixerBackend::~MixerBackend() {
     if (subsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    instanceAlive = false;
 }
 
 bool MixerBackend::OpenDevice(const MixerOptions& options) {
