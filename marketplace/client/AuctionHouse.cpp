@@ -60,9 +60,16 @@ engine::HttpCall Post(const GraphQLClient& client, const char* name, GraphQLKind
     return client.Post(*document, engine::HttpClient::Current(), timeout);
 }
 
-// Waits once per frame until the call has ended; a call that was never sent ends at once.
+// Waits once per frame until the call has ended; a call that was never sent ends at once. A plain
+// function for the same reason as Ended.
 engine::WaitUntil Answer(const engine::HttpCall& call) {
     return engine::WaitUntil([call] { return !call.Valid() || call.Done(); });
+}
+
+// Waits until `task` has ended. A plain function, as a capturing lambda written inside a co_await
+// expression is destroyed twice by g++ 12.
+engine::WaitUntil Ended(engine::TaskHandle task) {
+    return engine::WaitUntil([task] { return !task.IsRunning(); });
 }
 
 // The answer text decoded as the operation's envelope; none when no answer arrived or it is not one.
@@ -125,7 +132,7 @@ engine::Task BidThenRefresh(const GraphQLClient& client, std::chrono::millisecon
     }
     // When the bid itself runs on the house, the refresh is its child task; waiting keeps it alive.
     const engine::TaskHandle refresh = house->StartTask(house->GetMyProfile(ShowRefreshFailure));
-    co_await engine::WaitUntil([refresh] { return !refresh.IsRunning(); });
+    co_await Ended(refresh);
 }
 
 }  // namespace
