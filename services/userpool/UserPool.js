@@ -13,6 +13,8 @@ import { parseTimestamp } from './timestamp.js';
 import { poolNameOf } from './settings.js';
 
 const accessScope = 'aws.cognito.signin.user.admin';
+
+const isUniqueViolation = (error) => error?.code === '23505' || error?.code === 'SQLITE_CONSTRAINT_UNIQUE';
 const purposes = { signUp: 'sign-up', reset: 'password reset' };
 
 export class UserPool {
@@ -121,6 +123,10 @@ export class UserPool {
       );
       await this.createPlayer?.(tx, { sub, username, email });
       return confirmed ? null : this.#issueCode(tx, sub, purposes.signUp, this.settings.signUpCodeSeconds);
+    }).catch((error) => {
+      // Two sign-ups of one name at the same moment: the second meets the unique index.
+      if (isUniqueViolation(error)) throw errors.userExists();
+      throw error;
     });
     const answer = { UserConfirmed: confirmed, UserSub: sub };
     if (code) answer.CodeDeliveryDetails = this.mailbox.deliver({ to: email, purpose: purposes.signUp, code });

@@ -70,3 +70,9 @@ test('other paths and methods are not the pool\'s', async () => {
   assert.equal(response.status, 404);
   await response.arrayBuffer();
 });
+
+test('sign-ups of one name at the same moment make one user', async () => {
+  const answers = await Promise.all(Array.from({ length: 4 }, () => pool.signUp('Race@example.com')));
+  assert.deepEqual(answers.map((answer) => answer.status).sort(), [200, 400, 400, 400]);
+  for (const answer of answers.filter((a) => a.status === 400)) assert.equal(answer.body.__type, 'UsernameExistsException');
+});
