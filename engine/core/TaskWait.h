@@ -50,7 +50,15 @@ struct NextFrame {
 // Resumes in the first task phase in which `predicate` returns true.
 struct WaitUntil {
     explicit WaitUntil(std::function<bool()> condition) : predicate(std::move(condition)) {}
-    bool await_ready() const { return predicate(); }
+    // Either way the predicate leaves this awaitable (moved to the task, or dropped when it already
+    // holds): g++ 12 can destroy a co_await operand twice, which is then harmless.
+    bool await_ready() {
+        if (predicate()) {
+            predicate = nullptr;
+            return true;
+        }
+        return false;
+    }
     void await_suspend(std::coroutine_handle<detail::TaskPromise> task);
     void await_resume() const noexcept {}
     std::function<bool()> predicate;

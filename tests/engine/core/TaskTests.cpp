@@ -203,6 +203,24 @@ TEST_F(TaskTest, WaitUntilChecksOncePerFrameAndSkipsWhenAlreadyTrue) {
     EXPECT_EQ(worker->done, 2);
 }
 
+// g++ 12 destroys the temporaries of a co_await expression twice; a predicate that owns heap memory
+// is therefore named before it is awaited (see engine/README.md).
+TEST_F(TaskTest, NamedWaitUntilWithOwningCapturesFreesThemOnce) {
+    bool ready = false;
+    worker->StartTask([](Worker& w, bool& flag) -> Task {
+        const std::string big(200, 'x');  // too large for std::function's inline buffer
+        WaitUntil first([big, &flag] { return flag && !big.empty(); });
+        co_await first;
+        WaitUntil second([big] { return !big.empty(); });
+        co_await second;
+        ++w.done;
+    }(*worker, ready));
+    Frames(2);
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(worker->done, 1);
+}
+
 TEST_F(TaskTest, StartingOnAnInactiveObjectIsRefused) {
     scene.Get(object)->SetActive(false);
     const TaskHandle task = worker->StartTask(Forever(*worker));
