@@ -62,6 +62,12 @@ def round_button(colour, size=96):
     return draw
 
 
+def _disc(size, colour):
+    c = Canvas(size, size)
+    c.fill([shapes.circle(size / 2, size / 2, size / 2 - 4)], solid(colour))
+    return c
+
+
 # ---- icons: white glyphs in a 100-unit box, outlined dark so they read on any button --------------
 WHITE = solid(rgb("#ffffff"))
 
@@ -412,6 +418,8 @@ def jobs():
         ("button_disabled", button(192, 78, "#7a808c"), (), "disabled button 192x78 (grey), 9-slice 26"),
         ("button_round", round_button("#3cc45a"), (), "round button 96x96 (green)"),
         ("button_round_secondary", round_button("#3a7ad0"), (), "round button 96x96 (blue)"),
+        ("support_gauge", lambda: _disc(96, (0.05, 0.07, 0.12, 0.6)), (),
+         "dark disc 96x96 laid over a support button and filled radially while it recharges"),
         ("nav_button", lambda: _rounded_box(128, 96, 18, rgb("#33415f"), rgb("#1e2740"), rgb("#0e1220"), 3), (),
          "bottom bar button, normal, 128x96"),
         ("nav_button_selected", lambda: _rounded_box(128, 96, 18, rgb("#ffc04a"), rgb("#e07a10"), rgb("#5a2a00"),
