@@ -74,6 +74,30 @@ void Canvas::DrawQuad(const Texture* texture, const ScreenRect& rect, const Quad
                       SDL_RendererFlip(flip));
 }
 
+void Canvas::DrawSliced(const Texture& texture, const ScreenRect& rect, float border, Color tint) {
+    if (rect.Empty()) {
+        return;
+    }
+    const float textureWidth = float(texture.Width());
+    const float textureHeight = float(texture.Height());
+    const float sourceX = std::min(border, textureWidth * 0.5f);
+    const float sourceY = std::min(border, textureHeight * 0.5f);
+    const float destX = std::min(sourceX, rect.width * 0.5f);
+    const float destY = std::min(sourceY, rect.height * 0.5f);
+    // Column and row edges in canvas pixels and in texture coordinates.
+    const std::array<float, 4> xs{rect.x, rect.x + destX, rect.Right() - destX, rect.Right()};
+    const std::array<float, 4> ys{rect.y, rect.y + destY, rect.Bottom() - destY, rect.Bottom()};
+    const std::array<float, 4> us{0.0f, sourceX / textureWidth, 1.0f - sourceX / textureWidth, 1.0f};
+    const std::array<float, 4> vs{0.0f, sourceY / textureHeight, 1.0f - sourceY / textureHeight, 1.0f};
+    const QuadStyle style{tint};
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const ScreenRect part{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            DrawQuad(&texture, part, style, {us[column], vs[row], us[column + 1], vs[row + 1]});
+        }
+    }
+}
+
 void Canvas::DrawRadial(const Texture* texture, const ScreenRect& rect, Color tint, float amount,
                         bool clockwise) {
     amount = SDL_clamp(amount, 0.0f, 1.0f);

@@ -41,6 +41,9 @@ class Canvas {
     // A texture stretched over `rect`; a null texture draws the tint as a solid rectangle.
     void DrawQuad(const Texture* texture, const ScreenRect& rect, const QuadStyle& style,
                   const TextureWindow& window = {});
+    // A 9-slice picture: corners of `border` texture pixels keep their size (shrunk only when `rect`
+    // is smaller than two borders), edges stretch along one axis, the centre along both.
+    void DrawSliced(const Texture& texture, const ScreenRect& rect, float border, Color tint);
     // The pie slice of `rect` that starts at the top and sweeps `amount` (0..1) of a full turn,
     // clockwise or counter-clockwise: a radial progress gauge.
     void DrawRadial(const Texture* texture, const ScreenRect& rect, Color tint, float amount, bool clockwise);

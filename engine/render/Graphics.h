@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/render/Display.h"
 #include "engine/render/FontCache.h"
@@ -23,6 +24,10 @@ class Graphics {
     FontCache& Fonts() { return fonts_; }
 
     static Graphics* Current() { return current_; }
+
+    // Decodes downloaded picture bytes (an HTTP body) with the current graphics. Undecodable bytes, or
+    // no graphics installed, give an error: the caller shows its placeholder.
+    static IoResult<Picture> PictureFromBytes(std::string_view bytes);
 
   private:
     friend class ScopedGraphics;

@@ -48,8 +48,13 @@ void Image::Draw(Canvas& canvas, const DrawView& view) {
         return;
     }
     const ScreenRect rect = ScreenBounds(view);
+    const bool sliced = texture != nullptr && Border > 0.0f;
     if (Type == ImageType::Simple) {
-        canvas.DrawQuad(texture, rect, {tint});
+        if (sliced) {
+            canvas.DrawSliced(*texture, rect, Border, tint);
+        } else {
+            canvas.DrawQuad(texture, rect, {tint});
+        }
         return;
     }
     const float amount = std::clamp(FillAmount, 0.0f, 1.0f);
@@ -61,7 +66,11 @@ void Image::Draw(Canvas& canvas, const DrawView& view) {
         return;
     }
     const FillPart part = LinearFillPart(rect, FillMethod, FillOrigin, amount);
-    canvas.DrawQuad(texture, part.rect, {tint}, part.window);
+    if (sliced) {
+        canvas.DrawSliced(*texture, part.rect, Border, tint);
+    } else {
+        canvas.DrawQuad(texture, part.rect, {tint}, part.window);
+    }
 }
 
 void RegisterImage(ComponentRegistry& registry) {
@@ -74,7 +83,8 @@ void RegisterImage(ComponentRegistry& registry) {
             .Enum("FillOrigin", &Image::FillOrigin, {"LeftOrBottom", "RightOrTop"})
             .Field("FillAmount", &Image::FillAmount)
             .Field("FillClockwise", &Image::FillClockwise)
-            .Field("RaycastTarget", &Image::RaycastTarget);
+            .Field("RaycastTarget", &Image::RaycastTarget)
+            .Field("Border", &Image::Border);
         DeclareRendererFields(f);
     });
 }

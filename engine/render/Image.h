@@ -2,6 +2,8 @@
 // on its object. Filled images show only FillAmount (0..1) of themselves: from one side
 // (horizontal/vertical progress bars) or as a pie slice from the top (radial gauges). An image is
 // what the pointer hits: a raycast target swallows presses, so a full-screen image blocks input.
+// With a Border, the picture is drawn 9-sliced (rounded panels and buttons keep their corners); a
+// sliced linear fill draws the whole sliced picture in the filled part (a bar with rounded ends).
 #pragma once
 
 #include "engine/core/Color.h"
@@ -30,6 +32,7 @@ class Image : public Renderer {
     float FillAmount = 1.0f;
     bool FillClockwise = true;
     bool RaycastTarget = true;
+    float Border = 0.0f;  // 9-slice border in texture pixels; 0 stretches the whole picture
 
     Image() : Renderer(DrawLayer::Ui) {}
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "HeadlessDisplay.h"
@@ -28,8 +29,12 @@ class DisplaySystemTest : public HeadlessDisplay {
         HeadlessDisplay::SetUp();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Input::Reset();
-        system_.SetInputRouter(&router_);
-        engine_.AddSystem(system_);
+        router_.kinds.clear();
+        if (system_ == nullptr) {
+            system_ = std::make_unique<DisplaySystem>(GetGraphics());
+            system_->SetInputRouter(&router_);
+        }
+        engine_.AddSystem(*system_);
     }
     static void PushWindowEvent(Uint8 windowEvent) {
         SDL_Event event{};
@@ -38,8 +43,9 @@ class DisplaySystemTest : public HeadlessDisplay {
         SDL_PushEvent(&event);
     }
 
-    DisplaySystem system_{GetGraphics()};
-    RecordingRouter router_;
+    // Systems must outlive the engines they are added to (the fixture's engine dies after its members).
+    static inline std::unique_ptr<DisplaySystem> system_;
+    static inline RecordingRouter router_;
 };
 
 TEST_F(DisplaySystemTest, WindowEventsPauseFocusAndQuitTheApplication) {
@@ -63,15 +69,15 @@ TEST_F(DisplaySystemTest, WindowEventsPauseFocusAndQuitTheApplication) {
 }
 
 TEST_F(DisplaySystemTest, PointerEventsFeedInputForOneFrameEdgesAndTheRouter) {
-    system_.Inject(engine_, InputEvent::PointerDown({100, 200}));
+    system_->Inject(engine_, InputEvent::PointerDown({100, 200}));
     EXPECT_TRUE(Input::GetPointer());
     EXPECT_TRUE(Input::GetPointerDown());
     EXPECT_EQ(Input::PointerPosition(), (Vec2{100, 200}));
     engine_.Step(1.0 / 60.0);  // a new frame: the press edge is over, the pointer still held
     EXPECT_FALSE(Input::GetPointerDown());
     EXPECT_TRUE(Input::GetPointer());
-    system_.Inject(engine_, InputEvent::PointerMove({120, 210}));
-    system_.Inject(engine_, InputEvent::PointerUp({130, 220}));
+    system_->Inject(engine_, InputEvent::PointerMove({120, 210}));
+    system_->Inject(engine_, InputEvent::PointerUp({130, 220}));
     EXPECT_FALSE(Input::GetPointer());
     EXPECT_TRUE(Input::GetPointerUp());
     EXPECT_EQ(Input::PointerPosition(), (Vec2{130, 220}));

@@ -60,14 +60,31 @@ CanvasPixels HeadlessDisplay::DrawFrame() {
     return pixels.Ok() ? std::move(pixels.Value()) : CanvasPixels{};
 }
 
+namespace {
+
+void SavePng(SDL_Surface* surface, const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+void HeadlessDisplay::WriteFramedPng(const std::string& name, int size, int border, Pixel frame,
+                                     Pixel center) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, frame.r, frame.g, frame.b, frame.a));
+    const SDL_Rect inner{border, border, size - 2 * border, size - 2 * border};
+    SDL_FillRect(surface, &inner, SDL_MapRGBA(surface->format, center.r, center.g, center.b, center.a));
+    SavePng(surface, ArtFolder() / (name + ".png"));
+}
+
 void HeadlessDisplay::WriteSolidPng(const std::string& name, int width, int height, Pixel color) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
-    const std::filesystem::path path = ArtFolder() / (name + ".png");
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(surface);
+    SavePng(surface, ArtFolder() / (name + ".png"));
 }
 
 bool Near(Pixel a, Pixel b, int tolerance) {

@@ -27,6 +27,8 @@ class HeadlessDisplay : public ::testing::Test {
 
     // Writes a solid-coloured PNG into the suite's art folder under `name`.
     static void WriteSolidPng(const std::string& name, int width, int height, Pixel color);
+    // A square PNG of `frame` colour `border` pixels wide around a `center` colour.
+    static void WriteFramedPng(const std::string& name, int size, int border, Pixel frame, Pixel center);
     static std::filesystem::path ArtFolder();
 
     static Display& GetDisplay() { return *display_; }

@@ -194,6 +194,27 @@ TEST_F(RenderPassTest, FilledImagesShowTheirFillAmount) {
     }
 }
 
+TEST_F(RenderPassTest, BorderedImagesKeepTheirCornersWhenStretched) {
+    WriteFramedPng("framed", 30, 10, kRed, kGreen);
+    Image& panel = AddImage(MakeObject("Panel"), {200, 100}, {1, 1, 1, 1});  // canvas x 170..370, y 430..530
+    panel.Sprite = SpriteRef{"framed"};
+    panel.Border = 10;
+    CanvasPixels canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(175, 480), kRed, 8));    // left edge, 10 wide
+    EXPECT_TRUE(Near(canvas.At(185, 480), kGreen, 8));  // stretched picture would still be red here
+    EXPECT_TRUE(Near(canvas.At(270, 435), kRed, 8));    // top edge
+    EXPECT_TRUE(Near(canvas.At(270, 445), kGreen, 8));
+    EXPECT_TRUE(Near(canvas.At(365, 525), kRed, 8));  // corner
+
+    // A sliced bar filled to a quarter draws the whole framed picture in its left quarter.
+    panel.Type = ImageType::Filled;
+    panel.SetFillAmount(0.25f);
+    canvas = DrawFrame();
+    EXPECT_TRUE(Near(canvas.At(215, 480), kRed, 8));  // right edge of the 50-wide part
+    EXPECT_TRUE(Near(canvas.At(195, 480), kGreen, 8));
+    EXPECT_TRUE(Near(canvas.At(230, 480), kBlack));
+}
+
 TEST_F(RenderPassTest, FillAmountIsClampedToZeroToOne) {
     Image& image = AddImage(MakeObject("Gauge"), {10, 10}, kRedColor);
     image.SetFillAmount(1.7f);
@@ -276,6 +297,17 @@ TEST_F(RenderPassTest, CameraMovesTheWorldButNotTheUi) {
     EXPECT_EQ(camera.ScreenToWorld({270, 480}), (Vec2{100, 0}));
     EXPECT_EQ(camera.ScreenToWorld({0, 0}), (Vec2{-170, 480}));
     EXPECT_EQ(camera.WorldToScreen(camera.ScreenToWorld({33, 44})), (Vec2{33, 44}));
+}
+
+TEST_F(RenderPassTest, RunTimePictureReplacesTheSpriteUntilASpriteIsSetAgain) {
+    WriteSolidPng("red_square", 4, 4, kRed);
+    WriteSolidPng("blue_square", 4, 4, kBlue);
+    Image& image = AddImage(MakeObject("Avatar"), {40, 40}, {1, 1, 1, 1});
+    image.Sprite = SpriteRef{"red_square"};
+    image.SetPicture(GetGraphics().Textures().Get("blue_square"));
+    EXPECT_TRUE(Near(DrawFrame().At(270, 480), kBlue));
+    image.SetSprite(SpriteRef{"red_square"});
+    EXPECT_TRUE(Near(DrawFrame().At(270, 480), kRed));
 }
 
 TEST_F(RenderPassTest, MissingSpriteDrawsNothingAndTheFrameGoesOn) {

@@ -57,6 +57,21 @@ TEST_F(TextureTest, BadPictureBytesAreAnErrorNotACrash) {
     }
 }
 
+TEST_F(TextureTest, DownloadedBodiesDecodeThroughTheCurrentGraphics) {
+    WriteSolidPng("download", 5, 6, {1, 2, 3, 255});
+    const std::vector<std::byte> png = ReadBytes(ArtFolder() / "download.png");
+    const std::string body(reinterpret_cast<const char*>(png.data()), png.size());
+    IoResult<Picture> picture = Graphics::PictureFromBytes(body);
+    ASSERT_TRUE(picture.Ok()) << picture.Error();
+    EXPECT_EQ(picture.Value()->Height(), 6);
+    EXPECT_FALSE(Graphics::PictureFromBytes("<html>502 Bad Gateway</html>").Ok());
+}
+
+TEST(Graphics, WithoutADisplayPicturesAreAnErrorNotACrash) {
+    ASSERT_EQ(Graphics::Current(), nullptr);
+    EXPECT_FALSE(Graphics::PictureFromBytes("\x89PNG").Ok());
+}
+
 TEST_F(TextureTest, CacheLoadsByNameOnceAndSharesThePicture) {
     WriteSolidPng("ui/button", 30, 10, {255, 255, 255, 255});
     TextureCache& cache = GetGraphics().Textures();

@@ -18,6 +18,8 @@ namespace engine::testing {
 class UiFixture : public ::testing::Test {
   protected:
     void SetUp() override { scene_ = &engine_.ResetScene("Ui"); }
+    // The scene goes first, while the test's own members (listener targets) still live.
+    void TearDown() override { engine_.ResetScene(); }
 
     GameObject& MakeObject(const std::string& name, Vec2 position = {}, ObjectHandle parent = {}) {
         GameObject& object = *scene_->Get(scene_->CreateObject(name, parent));
