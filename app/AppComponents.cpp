@@ -7,6 +7,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/mission/MissionComponents.h"
 #include "game/screens/SoundManager.h"
+#include "marketplace/client/MarketplaceClientComponents.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAudioComponents(registry);
     game::RegisterMissionComponents(registry);
     game::RegisterSoundComponents(registry);
+    Halvorn::RegisterMarketplaceClientComponents(registry);
 }
 
 }  // namespace app
