@@ -18,7 +18,6 @@ constexpr double kDeadlineSlack = 1e-9;  // see TaskScheduler: summed float step
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
-    unloading_ = true;
     for (ObjectHandle root : roots_) {
         if (GameObject* object = Get(root)) {
             MarkForDestruction(*object);

@@ -120,7 +120,6 @@ class Scene {
     std::vector<ObjectHandle> doomed_;
     std::unordered_map<std::string, ObjectHandle> ids_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-    bool unloading_ = false;
 };
 
 template <class T>
