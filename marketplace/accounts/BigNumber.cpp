@@ -117,34 +117,23 @@ void BigNumber::MarkSecret() {
 }
 
 BigNumber BigNumber::ModExp(const BigNumber& exponent, const BigNumber& modulus) const {
-    BigNumber result;
-    Check(BN_mod_exp(result.value_.get(), value_.get(), exponent.value_.get(), modulus.value_.get(),
-                     ThreadContext()),
-          "BN_mod_exp failed");
-    return result;
+    return Modular(BN_mod_exp, exponent, modulus, "BN_mod_exp failed");
 }
 
 BigNumber BigNumber::ModMul(const BigNumber& other, const BigNumber& modulus) const {
-    BigNumber result;
-    Check(BN_mod_mul(result.value_.get(), value_.get(), other.value_.get(), modulus.value_.get(),
-                     ThreadContext()),
-          "BN_mod_mul failed");
-    return result;
+    return Modular(BN_mod_mul, other, modulus, "BN_mod_mul failed");
 }
 
 BigNumber BigNumber::ModSub(const BigNumber& other, const BigNumber& modulus) const {
-    BigNumber result;
-    Check(BN_mod_sub(result.value_.get(), value_.get(), other.value_.get(), modulus.value_.get(),
-                     ThreadContext()),
-          "BN_mod_sub failed");
-    return result;
+    return Modular(BN_mod_sub, other, modulus, "BN_mod_sub failed");
 }
 
-BigNumber BigNumber::ModAdd(const BigNumber& other, const BigNumber& modulus) const {
+BigNumber BigNumber::Modular(ModularOperation operation, const BigNumber& other, const BigNumber& modulus,
+                             const char* what) const {
     BigNumber result;
-    Check(BN_mod_add(result.value_.get(), value_.get(), other.value_.get(), modulus.value_.get(),
-                     ThreadContext()),
-          "BN_mod_add failed");
+    Check(operation(result.value_.get(), value_.get(), other.value_.get(), modulus.value_.get(),
+                    ThreadContext()),
+          what);
     return result;
 }
 

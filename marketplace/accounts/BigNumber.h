@@ -42,7 +42,6 @@ class BigNumber {
     BigNumber ModExp(const BigNumber& exponent, const BigNumber& modulus) const;
     BigNumber ModMul(const BigNumber& other, const BigNumber& modulus) const;
     BigNumber ModSub(const BigNumber& other, const BigNumber& modulus) const;
-    BigNumber ModAdd(const BigNumber& other, const BigNumber& modulus) const;
     BigNumber Mod(const BigNumber& modulus) const;
     BigNumber Mul(const BigNumber& other) const;
     BigNumber Add(const BigNumber& other) const;
@@ -54,6 +53,12 @@ class BigNumber {
         void operator()(bignum_st* value) const;
     };
     explicit BigNumber(bignum_st* value) : value_(value) {}
+
+    // The shape of OpenSSL's modular operations: r = (a op b) mod m.
+    using ModularOperation = int (*)(bignum_st*, const bignum_st*, const bignum_st*, const bignum_st*,
+                                     bignum_ctx*);
+    BigNumber Modular(ModularOperation operation, const BigNumber& other, const BigNumber& modulus,
+                      const char* what) const;
 
     std::unique_ptr<bignum_st, Free> value_;
 };
