@@ -24,6 +24,7 @@ export const errors = {
   unknownClient: fail('ResourceNotFoundException', 'User pool client does not exist.'),
   badPassword: (reason) => new UserPoolError('InvalidPasswordException', `Password did not conform with policy: ${reason}`),
   badParameter: (message) => new UserPoolError('InvalidParameterException', message),
-  unknownOperation: (name) => new UserPoolError('UnknownOperationException', `Unknown operation ${name}`),
+  unknownOperation: (name) =>
+    new UserPoolError('UnknownOperationException', `Unknown operation ${String(name).replace(/[^\w]/g, '').slice(0, 64)}`),
   serialization: (message) => new UserPoolError('SerializationException', message),
 };

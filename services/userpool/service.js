@@ -28,7 +28,8 @@ function sendError(res, error) {
     res,
     error.status,
     { __type: error.type, message: error.message },
-    { 'x-amzn-errortype': `${error.type}:`, 'x-amzn-errormessage': encodeURIComponent(error.message) },
+    // The messages are the pool's own ASCII texts; anything else is kept out of the header.
+    { 'x-amzn-errortype': `${error.type}:`, 'x-amzn-errormessage': error.message.replace(/[^\x20-\x7e]/g, '?') },
   );
 }
 
