@@ -281,6 +281,19 @@ ObjectHandle Scene::Find(std::string_view path) const {
     return {};
 }
 
+ObjectHandle Scene::FindByName(std::string_view name) const {
+    ObjectHandle found;
+    auto visit = [&](const GameObject& object) {
+        if (object.Name() == name && !object.IsBeingDestroyed()) {
+            found = object.Handle();
+            return true;
+        }
+        return false;
+    };
+    VisitDepthFirst(roots_, true, visit);
+    return found;
+}
+
 ObjectHandle Scene::FindById(std::string_view id) const {
     const auto it = ids_.find(std::string(id));
     return it != ids_.end() && IsAlive(it->second) ? it->second : ObjectHandle{};

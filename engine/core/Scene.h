@@ -58,6 +58,8 @@ class Scene {
     void FindAllWithTag(std::string_view tag, std::vector<ObjectHandle>& out) const;
     // A root object's name, or a path "Root/Child/Grandchild" (active or not).
     ObjectHandle Find(std::string_view path) const;
+    // The first active object with this name anywhere in the scene, depth-first.
+    ObjectHandle FindByName(std::string_view name) const;
     // The scene object authored with "id" (active or not).
     ObjectHandle FindById(std::string_view id) const;
 

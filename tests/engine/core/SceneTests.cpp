@@ -153,6 +153,8 @@ TEST_F(SceneTest, FindWithTagSeesOnlyActiveObjectsInSceneOrder) {
     EXPECT_EQ(all, (std::vector<ObjectHandle>{first, second}));
     EXPECT_FALSE(scene.FindWithTag("Player").IsSet());
     EXPECT_EQ(scene.Find("root/hidden"), hidden);
+    EXPECT_EQ(scene.FindByName("first"), first);
+    EXPECT_FALSE(scene.FindByName("hidden").IsSet()) << "finding by name sees active objects only";
 }
 
 TEST_F(SceneTest, ChildrenKeepAuthoredOrderAndWorldPositionsFollowParents) {
