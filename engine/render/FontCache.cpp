@@ -21,9 +21,10 @@ FontCache::~FontCache() {
     }
 }
 
-TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+TTF_Font* FontCache::Get(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
-    const auto key = std::make_pair(pixelSize, bold);
+    outline = std::clamp(outline, 0, kMaxOutline);
+    const auto key = std::make_tuple(pixelSize, bold, outline);
     if (auto found = open_.find(key); found != open_.end()) {
         return found->second;
     }
@@ -31,17 +32,19 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
     if (font == nullptr) {
         LogWarning("font " + file.string() + " not opened: " + TTF_GetError());
+    } else if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
     }
     open_.emplace(key, font);
     return font;
 }
 
 IoResult<Picture> FontCache::RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize,
-                                        bool bold, int wrapWidth) {
+                                        bool bold, int wrapWidth, int outline) {
     if (text.empty()) {
         return IoError{"no text to render"};
     }
-    TTF_Font* font = Get(pixelSize, bold);
+    TTF_Font* font = Get(pixelSize, bold, outline);
     if (font == nullptr) {
         return IoError{"no font"};
     }

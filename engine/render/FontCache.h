@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string_view>
-#include <utility>
+#include <tuple>
 
 #include "engine/render/Texture.h"
 
@@ -29,18 +29,22 @@ class FontCache {
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The face at `pixelSize` (clamped to kMinSize..kMaxSize), or null when its file cannot be opened
-    // (logged once per face and size).
-    TTF_Font* Get(int pixelSize, bool bold);
+    static constexpr int kMaxOutline = 8;
 
-    // Renders UTF-8 text in white, wrapped at `wrapWidth` pixels when that is positive. Empty text,
-    // a missing face or a text the face cannot render give an error.
+    // The face at `pixelSize` (clamped to kMinSize..kMaxSize), drawing glyph outlines `outline`
+    // pixels wide when positive (clamped to kMaxOutline), or null when its file cannot be opened
+    // (logged once per face and size).
+    TTF_Font* Get(int pixelSize, bool bold, int outline = 0);
+
+    // Renders UTF-8 text in white, wrapped at `wrapWidth` pixels when that is positive; with an
+    // outline, the glyphs grown by that width (drawn under the text as a border). Empty text, a
+    // missing face or a text the face cannot render give an error.
     IoResult<Picture> RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize, bool bold,
-                                 int wrapWidth);
+                                 int wrapWidth, int outline = 0);
 
   private:
     FontFiles files_;
-    std::map<std::pair<int, bool>, TTF_Font*> open_;  // null entries remember failures
+    std::map<std::tuple<int, bool, int>, TTF_Font*> open_;  // null entries remember failures
 };
 
 }  // namespace engine

@@ -11,26 +11,34 @@
 
 namespace engine {
 
+bool TextLabel::KeyChanged() const {
+    const RenderedKey& key = renderedKey_;
+    return !renderedOnce_ || key.text != Text || key.size != FontSize || key.bold != Bold ||
+           key.wrap != WrapWidth || key.outline != OutlineWidth;
+}
+
 const Texture* TextLabel::Rendered() {
     Graphics* graphics = Graphics::Current();
     if (graphics == nullptr) {
         return nullptr;
     }
-    const bool changed = !renderedOnce_ || renderedText_ != Text || renderedSize_ != FontSize ||
-                         renderedBold_ != Bold || renderedWrap_ != WrapWidth;
-    if (changed) {
+    if (KeyChanged()) {
         renderedOnce_ = true;
-        renderedText_ = Text;
-        renderedSize_ = FontSize;
-        renderedBold_ = Bold;
-        renderedWrap_ = WrapWidth;
+        renderedKey_ = {Text, FontSize, Bold, WrapWidth, OutlineWidth};
         measuredCaret_ = kNoCaret;
         rendered_.reset();
+        outline_.reset();
         if (!Text.empty()) {
-            IoResult<Picture> made =
-                graphics->Fonts().RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth);
-            if (made) {
+            FontCache& fonts = graphics->Fonts();
+            if (IoResult<Picture> made =
+                    fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth)) {
                 rendered_ = made.Value();
+            }
+            if (OutlineWidth > 0) {
+                if (IoResult<Picture> ring = fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold,
+                                                              WrapWidth, OutlineWidth)) {
+                    outline_ = ring.Value();
+                }
             }
         }
     }
@@ -61,6 +69,14 @@ ScreenRect TextLabel::TextRect(const DrawView& view) {
 void TextLabel::Draw(Canvas& canvas, const DrawView& view) {
     const ScreenRect rect = TextRect(view);
     if (!rect.Empty()) {
+        if (outline_ != nullptr) {
+            // The outlined glyphs are the text grown on every side; centred on the text.
+            const Vec2 center = rect.Center();
+            canvas.DrawQuad(
+                outline_.get(),
+                ScreenRect::Centered(center, {float(outline_->Width()), float(outline_->Height())}),
+                {Modulate(OutlineColor)});
+        }
         canvas.DrawQuad(rendered_.get(), rect, {Modulate(Color)});
     }
     if (caret_ != kNoCaret) {
@@ -73,12 +89,12 @@ void TextLabel::DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect
     if (graphics == nullptr) {
         return;
     }
-    const std::size_t offset = std::min(caret_, renderedText_.size());
+    const std::size_t offset = std::min(caret_, renderedKey_.text.size());
     if (measuredCaret_ != offset) {
         measuredCaret_ = offset;
         caretX_ = 0.0f;
         int width = 0;
-        const std::string prefix = renderedText_.substr(0, offset);
+        const std::string prefix = renderedKey_.text.substr(0, offset);
         if (TTF_Font* font = graphics->Fonts().Get(FontSize, Bold);
             font != nullptr && !prefix.empty() && TTF_SizeUTF8(font, prefix.c_str(), &width, nullptr) == 0) {
             caretX_ = float(width);
@@ -103,7 +119,9 @@ void RegisterTextLabel(ComponentRegistry& registry) {
             .Enum("Alignment", &TextLabel::Alignment, {"Left", "Center", "Right"})
             .Field("Bold", &TextLabel::Bold)
             .Field("WrapWidth", &TextLabel::WrapWidth)
-            .Field("Size", &TextLabel::Size);
+            .Field("Size", &TextLabel::Size)
+            .Field("OutlineWidth", &TextLabel::OutlineWidth)
+            .Field("OutlineColor", &TextLabel::OutlineColor);
         DeclareRendererFields(f);
     });
 }

@@ -1,7 +1,7 @@
 // TextLabel: a line (or wrapped block) of text in a font size and colour, aligned left, centred or
 // right inside a box of Size centred on its object (with a zero-width box, the object's position is
-// the text's left end, centre or right end). The text is rendered to a texture only when it or its
-// font changes; colour and opacity changes are free.
+// the text's left end, centre or right end), optionally with an outline of another colour. The text is
+// rendered to a texture only when it or its font changes; colour and opacity changes are free.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ class TextLabel : public Renderer {
     bool Bold = false;
     std::int32_t WrapWidth = 0;  // pixels; 0 keeps one line
     Vec2 Size;
+    std::int32_t OutlineWidth = 0;  // pixels of border around the glyphs, for text over pictures
+    engine::Color OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     TextLabel() : Renderer(DrawLayer::Ui) {}
 
@@ -44,14 +46,23 @@ class TextLabel : public Renderer {
     const Texture* Rendered();
     void DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect& textRect);
 
+    // What the textures were rendered from; a change renders them again.
+    struct RenderedKey {
+        std::string text;
+        std::int32_t size = 0;
+        bool bold = false;
+        std::int32_t wrap = 0;
+        std::int32_t outline = 0;
+        friend bool operator==(const RenderedKey&, const RenderedKey&) = default;
+    };
+    bool KeyChanged() const;
+
     Picture rendered_;
-    std::string renderedText_;
-    std::int32_t renderedSize_ = 0;
-    bool renderedBold_ = false;
-    std::int32_t renderedWrap_ = 0;
+    Picture outline_;
+    RenderedKey renderedKey_;
     bool renderedOnce_ = false;
     std::size_t caret_ = kNoCaret;
-    std::size_t measuredCaret_ = kNoCaret;  // the offset caretX_ was measured for, in renderedText_
+    std::size_t measuredCaret_ = kNoCaret;  // the offset caretX_ was measured for
     float caretX_ = 0.0f;
 };
 

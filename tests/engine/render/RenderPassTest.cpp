@@ -262,6 +262,27 @@ TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
     EXPECT_GT(CountLitPixels(right, rightQuarter), 20);
 }
 
+TEST_F(RenderPassTest, OutlinedTextHasABorderOfTheOutlineColour) {
+    auto& label = MakeObject("Label").AddComponent<TextLabel>();
+    label.Text = "SCORE";
+    label.FontSize = 40;
+    label.Color = {1, 1, 1, 1};
+    label.OutlineColor = {1, 0, 0, 1};
+    auto countRed = [](const CanvasPixels& canvas) {
+        int red = 0;
+        for (int y = 430; y < 530; ++y) {
+            for (int x = 100; x < 440; ++x) {
+                const Pixel p = canvas.At(x, y);
+                red += p.r > 200 && p.g < 60 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_EQ(countRed(DrawFrame()), 0);
+    label.OutlineWidth = 3;
+    EXPECT_GT(countRed(DrawFrame()), 200);
+}
+
 TEST_F(RenderPassTest, HostileTextNeitherCrashesNorStopsTheFrame) {
     auto& label = MakeObject("Label").AddComponent<TextLabel>();
     label.Text = std::string("bad \xC3\x28 \xF0\x28\x8C\x28 \xFF\xFE end") + std::string(1, '\0') + "after";
