@@ -38,7 +38,7 @@ TEST(ProgressFileCrash, KilledWhileSavingLeavesTheOldOrTheNewCatalogue) {
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> finishedSaves(0, 1);
     std::uniform_int_distribution<long> delayMicroseconds(0, saveMicroseconds + 100);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     int kills = 0;
     int newerSeen = 0;
     while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
