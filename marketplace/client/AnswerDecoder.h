@@ -91,7 +91,7 @@ bool ReadMember(const AnswerJson& json, Record& out) {
             [&](const auto&... member) {
                 // The first declared member of that name takes the value; unknown names are skipped.
                 ((SameNameIgnoringCase(member.name, name)
-                      ? (readable = ReadMember(value, out.*(member.member)), true)
+                      ? (readable = ReadMember(value, out.*(member.pointer)), true)
                       : false) ||
                  ...);
             },

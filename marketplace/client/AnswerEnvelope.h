@@ -35,7 +35,7 @@ bool IsComplete(const std::optional<AnswerEnvelope<Data>>& envelope) {
         return false;
     }
     const auto result = std::get<0>(Members(static_cast<const Data*>(nullptr)));
-    const auto& value = (*envelope->data).*(result.member);
+    const auto& value = (*envelope->data).*(result.pointer);
     if constexpr (detail::IsOptional<std::remove_cvref_t<decltype(value)>>::value) {
         return value.has_value();
     } else {

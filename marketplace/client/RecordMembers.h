@@ -1,6 +1,7 @@
 // RecordMembers: how the marketplace records declare their members for the decoder and encoder. Each
 // record type gets a free function `Members(const Record*)` returning a tuple of RecordMember in
-// declaration order; the JSON name of a member is its C++ name.
+// declaration order; the JSON name of a member is its C++ name. (The answers are read leniently,
+// unlike the engine's strict JSON records, hence a lookup of its own.)
 #pragma once
 
 #include <optional>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "engine/storage/JsonRecord.h"
 
 namespace Halvorn {
 
@@ -20,16 +23,9 @@ using List = std::optional<std::vector<T>>;
 template <class T>
 using Maybe = std::optional<T>;
 
-template <class Record, class Value>
-struct RecordMember {
-    std::string_view name;
-    Value Record::*member;
-};
-
-template <class Record, class Value>
-constexpr RecordMember<Record, Value> Member(std::string_view name, Value Record::*member) {
-    return {name, member};
-}
+// The member descriptor of the engine's JSON records: a name and a pointer to the member.
+using engine::Member;
+using engine::RecordMember;
 
 // True for the types that declare their members through Members().
 template <class T>

@@ -29,7 +29,7 @@ GraphQLValue ToGraphQLValue(const Record& record) {
                     members.push_back({std::string(name), GraphQLValue(value)});
                 }
             };
-            (add(member.name, record.*(member.member)), ...);
+            (add(member.name, record.*(member.pointer)), ...);
         },
         Members(static_cast<const Record*>(nullptr)));
     return GraphQLValue::Record(std::move(members));
