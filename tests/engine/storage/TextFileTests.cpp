@@ -2,6 +2,8 @@
 #include "engine/storage/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +52,29 @@ TEST(TextFile, FailedWriteReportsErrorAndKeepsTheOldFile) {
     ASSERT_FALSE(status.Ok());
     EXPECT_NE(status.Error().find("taken"), std::string::npos) << status.Error();
     EXPECT_TRUE(std::filesystem::is_directory(directory / "taken" / "inside"));
+    EXPECT_EQ(EntriesIn(directory.Path()), 1u) << "the temporary file must be removed";
+}
+
+TEST(TextFile, WriteThatRunsOutOfSpaceReportsErrorAndKeepsTheOldFile) {
+    TemporaryDirectory directory;
+    const auto file = directory / "file.json";
+    ASSERT_TRUE(WriteTextFileAtomic(file, "old").Ok());
+    // A file-size limit makes the write fail part-way, as a full disk would; a child process carries the
+    // limit so this test process keeps its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const IoStatus status = WriteTextFileAtomic(file, std::string(1000, 'n'));
+        ::_exit(!status.Ok() && status.Error().find("cannot write") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported as such";
+    EXPECT_EQ(ReadTextFile(file).Value(), "old");
     EXPECT_EQ(EntriesIn(directory.Path()), 1u) << "the temporary file must be removed";
 }
 
