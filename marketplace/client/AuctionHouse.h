@@ -3,10 +3,22 @@
 // closes the marketplace, and offers one task per service operation.
 //
 // Every operation has the form Name(arguments..., result) and only builds a task: the work starts when
-// the caller runs it on one of its own components (component.StartTask(house.GetMyProfile(...))). The
-// task posts one request, checks once per frame whether the answer has come, decodes it, raises the
-// operation's event on Events when the answer is complete, and calls `result` once with the envelope,
-// or with none when nothing could be decoded (no connection, timeout, empty or non-JSON body).
+// the caller runs it on one of its own components. The task posts one request, checks once per frame
+// whether the answer has come, decodes it, raises the operation's event on Events when the answer is
+// complete, and calls `result` once with the envelope, or with none when nothing could be decoded (no
+// connection, no answer within "marketplace.timeoutSeconds", an empty or non-JSON body). A task whose
+// object is deactivated ends without calling back.
+//
+//   AuctionHouse* house = AuctionHouse::Instance();
+//   StartTask(house->GetAuctions("", 10, page.nextToken, [this](const std::optional<GetAuction>& answer) {
+//       if (!answer || !answer->data) { /* "Something went wrong!" dialog, lower the blocker */ return; }
+//       const GetAuctions& lots = *answer->data->getAuctions;  // keep lots.nextToken for the next page
+//   }));
+//
+// Paging: pass the previous page's nextToken back unchanged; none or "" asks for the first page. The
+// sign-in flow stores the access token with house->graphApi.SetAccessToken(token) (any thread).
+// Input blocker: GetMyProfile raises and lowers it; GetUserAuctions raises it and leaves it to the
+// caller; every other operation leaves it to the caller.
 #pragma once
 
 #include <chrono>
