@@ -10,8 +10,9 @@ namespace engine {
 
 Engine::Engine() = default;
 
+// Systems are not owned and may already be gone, so the last unload does not call them.
 Engine::~Engine() {
-    UnloadScene();
+    scene_.reset();
 }
 
 void Engine::AddSystem(EngineSystem& system) {
@@ -23,22 +24,24 @@ Scene& Engine::GetScene() {
     return *scene_;
 }
 
-void Engine::UnloadScene() {
-    if (!scene_) {
-        return;
-    }
-    for (EngineSystem* system : systems_) {
-        system->SceneUnloading(*this, *scene_);
-    }
-    scene_.reset();
-}
-
+// One Scene object lives from the first load to the engine's end: a reload destroys its objects (but
+// those kept across reloads) and builds the file's objects again, so references into the scene never
+// outlive it.
 ContentStatus Engine::BuildScene(const std::function<ContentStatus(Scene&)>& build, std::string name) {
-    UnloadScene();
-    scene_ = std::make_unique<Scene>(*this, std::move(name));
+    const bool firstLoad = scene_ == nullptr;
+    if (firstLoad) {
+        scene_ = std::make_unique<Scene>(*this, std::move(name));
+    } else {
+        for (EngineSystem* system : systems_) {
+            system->SceneUnloading(*this, *scene_);
+        }
+        scene_->ClearForReload();
+    }
     ContentStatus status = build(*scene_);
     if (!status) {
-        scene_.reset();
+        if (firstLoad) {
+            scene_.reset();
+        }
         return status;
     }
     for (EngineSystem* system : systems_) {

@@ -47,11 +47,11 @@ class Engine {
     // Not owned; PumpEvents, BeginFrame, Render and EndFrame run in the order systems were added.
     void AddSystem(EngineSystem& system);
 
-    // Loads content/templates/ and then the scene file, replacing the current scene. Call between
-    // frames (at start-up); during a frame use RequestSceneReload.
+    // Loads content/templates/ and then the scene file in place of the current scene's objects. Call
+    // between frames (at start-up); during a frame use RequestSceneReload.
     ContentStatus LoadContent(const std::filesystem::path& templatesDir,
                               const std::filesystem::path& sceneFile);
-    // Replaces the current scene by one built from text (tests).
+    // Replaces the current scene's objects by ones built from text (tests).
     ContentStatus LoadSceneText(std::string_view jsonText, const std::string& file = "scene.json");
     // An empty scene (tests that build objects in code).
     Scene& ResetScene(std::string name = "Empty");
@@ -59,8 +59,10 @@ class Engine {
     bool HasScene() const { return scene_ != nullptr; }
     Scene& GetScene();
 
-    // Unloads the scene at the end of this frame and builds it again from its file. A reload that
-    // fails logs the error and asks the application to quit.
+    // At the end of this frame, destroys the scene's objects (except those kept with
+    // Scene::KeepAcrossReload) and builds them again from the scene file. The Scene object itself
+    // stays, so GetScene() is the same before and after. A reload that fails logs the error and asks
+    // the application to quit.
     void RequestSceneReload() { reloadRequested_ = true; }
 
     // Runs one frame of `realDelta` seconds (see EngineSystem.h for the order).
@@ -72,7 +74,6 @@ class Engine {
 
   private:
     ContentStatus BuildScene(const std::function<ContentStatus(Scene&)>& build, std::string name);
-    void UnloadScene();
 
     Time time_;
     Application application_;

@@ -80,8 +80,9 @@ class GameObject {
     bool activeInHierarchy_ = false;  // set when the object is placed in the scene tree
     bool beingDestroyed_ = false;
     bool tornDown_ = false;
-    bool placed_ = false;  // built and in the tree: activation changes run callbacks  // OnDestroy has run;
-                           // freed after the frame's destruction pass
+    bool placed_ = false;
+    bool keptAcrossReload_ = false;  // built and in the tree: activation changes run callbacks  // OnDestroy
+                                     // has run; freed after the frame's destruction pass
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

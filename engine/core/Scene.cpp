@@ -349,6 +349,29 @@ void Scene::BroadcastApplicationFocus(bool focused) {
     }
 }
 
+void Scene::KeepAcrossReload(ObjectHandle handle) {
+    GameObject* object = Get(handle);
+    if (object == nullptr) {
+        return;
+    }
+    if (object->GetTransform().Parent().IsSet()) {
+        LogWarning("'" + object->Name() + "' is not a root object and cannot be kept across scene reloads");
+        return;
+    }
+    object->keptAcrossReload_ = true;
+}
+
+void Scene::ClearForReload() {
+    for (ObjectHandle root : roots_) {
+        GameObject* object = Get(root);
+        if (object != nullptr && !object->keptAcrossReload_) {
+            MarkForDestruction(*object);
+        }
+    }
+    DestroyPending();
+    delayed_.clear();
+}
+
 SceneSystem* Scene::FindSystem(std::type_index type) const {
     for (const auto& [key, system] : systems_) {
         if (key == type) {

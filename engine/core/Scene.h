@@ -66,6 +66,12 @@ class Scene {
     const std::vector<ObjectHandle>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return liveObjects_; }
 
+    // Keeps a root object (with its subtree) through scene reloads, like a process-wide service object.
+    // A child object cannot be kept on its own: that is logged and ignored.
+    void KeepAcrossReload(ObjectHandle handle);
+    // Destroys every root object that is not kept across reloads, at once (between frames only).
+    void ClearForReload();
+
     // The scene's system of type T, made as T(*this) on first use.
     template <class T>
     T& System();

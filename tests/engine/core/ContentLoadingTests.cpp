@@ -285,9 +285,20 @@ TEST_F(ContentTest, SceneReloadRebuildsFromTheFile) {
     std::ofstream(dir / "Main.json")
         << R"({ "objects": [ { "name": "a", "components": [ { "type": "Probe" } ] } ] })";
     ASSERT_TRUE(engine.LoadContent(dir / "templates", dir / "Main.json").Ok());
+    Scene& scene = engine.GetScene();
+    const ObjectHandle before = scene.Find("a");
+    const ObjectHandle kept = scene.CreateObject("service");
+    scene.KeepAcrossReload(kept);
+    scene.KeepAcrossReload(scene.CreateObject("child", kept));  // refused: not a root
+    const ObjectRef oldReference(scene, before);
     engine.RequestSceneReload();
     engine.Step(1.0 / 60.0);
-    EXPECT_TRUE(engine.GetScene().Find("a").IsSet());
+    EXPECT_EQ(&engine.GetScene(), &scene);
+    EXPECT_TRUE(scene.Find("a").IsSet());
+    EXPECT_FALSE(scene.IsAlive(before));
+    EXPECT_FALSE(oldReference) << "references into the old objects resolve to null";
+    EXPECT_TRUE(scene.IsAlive(kept));
+    EXPECT_TRUE(scene.Find("service/child").IsSet());
     const std::vector<std::string> expected{"a:Awake",     "a:OnEnable",  "a:Start", "a:Update",
                                             "a:OnDisable", "a:OnDestroy", "a:Awake", "a:OnEnable"};
     EXPECT_EQ(journal, expected);
