@@ -41,3 +41,17 @@ test('the mailbox lists messages newest first for one address', async () => {
   assert.equal(messages.length, 1);
   assert.equal(messages[0].purpose, 'sign-up');
 });
+
+test('the mailbox answers loopback peers only', async () => {
+  const { createService } = await import('../../userpool/service.js');
+  const service = await createService(pool.context, { settings: pool.settings });
+  const answered = {};
+  const res = {
+    writeHead: (status) => { answered.status = status; },
+    end: (body) => { answered.body = JSON.parse(body); },
+  };
+  const req = { method: 'GET', headers: {}, socket: { remoteAddress: '10.1.2.3' } };
+  assert.equal(await service.handle(req, res, new URL('http://pool/mailbox')), true);
+  assert.equal(answered.status, 403);
+  assert.equal(answered.body.messages, undefined);
+});
