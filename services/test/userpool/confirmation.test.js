@@ -1,3 +1,4 @@
+// Sign-up confirmation codes, their expiry and the development mailbox.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { expectError, startPool } from './poolHarness.js';

@@ -1,3 +1,4 @@
+// Password change with the access token, and the forgotten-password codes: use, expiry and limits.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { expectError, startPool, strongPassword } from './poolHarness.js';

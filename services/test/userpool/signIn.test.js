@@ -1,3 +1,4 @@
+// SRP sign-in against the stand-in: tokens, the pool's errors, tampered or replayed proofs, lockout.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { N } from '../../userpool/srp.js';

@@ -1,3 +1,4 @@
+// Sign-out everywhere: every token of the user revoked by id.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { expectError, startPool } from './poolHarness.js';

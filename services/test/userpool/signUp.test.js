@@ -1,3 +1,4 @@
+// Sign-up: the new user and its marketplace player, the password policy and malformed requests.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { expectError, startPool, strongPassword } from './poolHarness.js';

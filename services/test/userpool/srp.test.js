@@ -1,3 +1,4 @@
+// Server-side SRP against the known answers, and the strict claim timestamp.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { test } from 'node:test';
