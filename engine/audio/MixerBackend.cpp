@@ -51,6 +51,8 @@ double SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
 
 MixerBackend::MixerBackend(const MixerOptions& options) {
     assert(!instanceAlive && "MixerBackend: only one may exist at a time; share it through the AudioSystem");
+    assert(options.frequency > 0 && options.chunkSize > 0 &&
+           "MixerBackend: frequency and chunk size must be positive (SDL can hang on others)");
     instanceAlive = true;
     open_ = OpenDevice(options);
 }
