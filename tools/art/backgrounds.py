@@ -8,7 +8,7 @@ import random
 import shapes
 from canvas import Canvas, box_blur
 from noise import Fractal, smoothstep, wave
-from paint import linear, mix, radial, rgb, shade, solid, with_alpha
+from paint import linear, mix, radial, rgb, shade, solid
 
 W, H = 540, 960
 

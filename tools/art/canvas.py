@@ -7,6 +7,8 @@ so a contour inside another cuts a hole.
 """
 import math
 
+from shapes import capsule
+
 SUB_ROWS = 5
 
 
@@ -136,8 +138,6 @@ class Canvas:
 
     def stroke(self, points, width, paint, closed=False, mode="over", opacity=1.0):
         """A line of `width` through `points` with round ends and joins."""
-        from shapes import capsule
-
         pairs = list(zip(points, points[1:] + points[:1] if closed else points[1:]))
         cov = None
         for a, b in pairs:
@@ -147,9 +147,6 @@ class Canvas:
             self.apply(cov, paint, mode, opacity)
 
     # ---- whole-surface effects -----------------------------------------------------------------
-    def alpha_copy(self):
-        return list(self.a)
-
     def outline(self, radius, colour):
         """Puts a solid border of `radius` pixels around everything drawn so far."""
         offsets = []

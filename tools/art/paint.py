@@ -55,16 +55,3 @@ def radial(centre, radius, stops, squash=1.0):
         return _stops_at(stops, math.hypot(x - cx, (y - cy) * squash) / radius)
 
     return paint
-
-
-def textured(base, amount, seed, scale=1.0):
-    """`base` with a fine deterministic grain, so large flat areas do not look like plastic."""
-
-    def paint(x, y):
-        n = math.sin((int(x * scale) * 12.9898 + int(y * scale) * 78.233 + seed) * 0.5) * 43758.5453
-        n = (n - math.floor(n)) - 0.5
-        r, g, b, a = base(x, y)
-        k = n * amount
-        return (min(1.0, max(0.0, r + k)), min(1.0, max(0.0, g + k)), min(1.0, max(0.0, b + k)), a)
-
-    return paint

@@ -2,7 +2,7 @@
 import math
 
 import shapes
-from aircraft import Drawing, bounds
+from aircraft import Drawing
 from font import Font
 from paint import linear, radial, rgb, shade, solid, with_alpha
 

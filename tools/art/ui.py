@@ -5,7 +5,7 @@ import shapes
 from aircraft import Drawing
 from canvas import Canvas
 from font import Font
-from paint import linear, radial, rgb, shade, solid, with_alpha
+from paint import linear, radial, rgb, shade, solid
 
 _font = None
 
