@@ -17,6 +17,7 @@
 #include "engine/storage/ContentFolder.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/Events.h"
+#include "marketplace/client/MarketplaceClientComponents.h"
 
 namespace Halvorn {
 namespace {
@@ -532,6 +533,31 @@ TEST_F(AuctionHouseTest, TimeoutSettingReachesTheRequest) {
     house_->Configure(settings);
     Start(house_->GetMyProfile({}));
     EXPECT_EQ(transport_->Requests().at(0).timeout, std::chrono::milliseconds(2500));
+}
+
+TEST(AuctionHouseSceneTest, SceneContentAttachesTheHouseWhichOpensAndClosesTheMarketplace) {
+    engine::SetContentFolder(SKYWARD_CONTENT_DIR);
+    engine::Engine engine;
+    RegisterMarketplaceClientComponents(engine.Registry());
+    const auto status = engine.LoadSceneText(R"({"name": "Main", "objects": [
+        {"name": "Marketplace", "components": [{"type": "AuctionHouse", "fields": {"halvorn": "Halvorn"}}]},
+        {"name": "Second", "components": [{"type": "AuctionHouse"}]},
+        {"name": "Halvorn", "active": false}]})");
+    ASSERT_TRUE(status.Ok()) << status.Error().Message();
+    engine.Step(1.0 / 60.0);
+    AuctionHouse* house = AuctionHouse::Instance();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->Object().Name(), "Marketplace") << "the second house removed its own object";
+    EXPECT_EQ(engine.GetScene().Get(engine.GetScene().Find("Second")), nullptr);
+    EXPECT_TRUE(house->graphApi.Find("getMyProfile", GraphQLKind::Query))
+        << "documents from the content folder";
+
+    engine::GameObject* root = engine.GetScene().Get(engine.GetScene().Find("Halvorn"));
+    ASSERT_NE(root, nullptr);
+    house->Open();
+    EXPECT_TRUE(root->ActiveSelf());
+    house->Close();
+    EXPECT_FALSE(root->ActiveSelf());
 }
 
 }  // namespace
