@@ -49,6 +49,20 @@ AppChange WindowChange(Uint8 windowEvent) {
     }
 }
 
+// Ctrl+V: the clipboard's text, typed as if entered (text fields filter it like typing).
+std::optional<InputEvent> PastedText() {
+    char* clipboard = SDL_GetClipboardText();
+    if (clipboard == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(clipboard);
+    SDL_free(clipboard);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return InputEvent::Text(std::move(text));
+}
+
 }  // namespace
 
 TranslatedEvent TranslateSdlEvent(const SDL_Event& event, const Letterbox& letterbox) {
@@ -84,6 +98,9 @@ TranslatedEvent TranslateSdlEvent(const SDL_Event& event, const Letterbox& lette
         case SDL_TEXTINPUT:
             return {AppChange::None, InputEvent::Text(event.text.text)};
         case SDL_KEYDOWN: {
+            if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+                return {AppChange::None, PastedText()};
+            }
             const EditKey key = EditKeyOf(event.key.keysym.sym);
             if (key == EditKey::None) {
                 return {};

@@ -1,6 +1,7 @@
 // EventPump: drains SDL's event queue each frame. Window events become application changes (quit,
 // focus lost or gained, paused while minimised); mouse, wheel, keyboard and text events become
-// InputEvents with pointer positions mapped through the letterbox to logical canvas points.
+// InputEvents with pointer positions mapped through the letterbox to logical canvas points; Ctrl+V
+// types the clipboard's text.
 #pragma once
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "HeadlessDisplay.h"
@@ -19,8 +20,12 @@ namespace {
 
 class RecordingRouter final : public InputRouter {
   public:
-    void Route(Scene& /*scene*/, const InputEvent& event) override { kinds.push_back(event.kind); }
+    void Route(Scene& /*scene*/, const InputEvent& event) override {
+        kinds.push_back(event.kind);
+        texts.push_back(event.text);
+    }
     std::vector<InputKind> kinds;
+    std::vector<std::string> texts;
 };
 
 class DisplaySystemTest : public HeadlessDisplay {
@@ -30,6 +35,7 @@ class DisplaySystemTest : public HeadlessDisplay {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Input::Reset();
         router_.kinds.clear();
+        router_.texts.clear();
         if (system_ == nullptr) {
             system_ = std::make_unique<DisplaySystem>(GetGraphics());
             system_->SetInputRouter(&router_);
@@ -95,6 +101,18 @@ TEST_F(DisplaySystemTest, MousePushedThroughSdlArrivesMappedToTheCanvas) {
     engine_.Step(1.0 / 60.0);
     EXPECT_TRUE(Input::GetPointer());
     EXPECT_EQ(Input::PointerPosition(), (Vec2{270, 100}));
+}
+
+TEST_F(DisplaySystemTest, CtrlVTypesTheClipboardText) {
+    ASSERT_EQ(SDL_SetClipboardText("code-1234"), 0) << SDL_GetError();
+    SDL_Event paste{};
+    paste.type = SDL_KEYDOWN;
+    paste.key.keysym.sym = SDLK_v;
+    paste.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&paste);
+    engine_.Step(1.0 / 60.0);
+    ASSERT_EQ(router_.kinds, (std::vector<InputKind>{InputKind::TextEntered}));
+    EXPECT_EQ(router_.texts.front(), "code-1234");
 }
 
 TEST_F(DisplaySystemTest, FrameDrawsTheSceneIntoTheCanvas) {
