@@ -46,6 +46,11 @@ GraphQLVariables Paged(GraphQLVariables variables, const PageToken& nextToken) {
     return variables;
 }
 
+// The game-wide lists put the game first: gameId, limit, then nextToken for a later page.
+GraphQLVariables GameList(const std::string& gameId, std::int32_t limit, const PageToken& nextToken) {
+    return Paged(GraphQLVariables().Add("gameId", gameId).Add("limit", limit), nextToken);
+}
+
 // The request of one operation. Without its document there is nothing to send: the call is left
 // invalid, which the frame treats as a failed request.
 engine::HttpCall Post(const GraphQLClient& client, const char* name, GraphQLKind kind,
@@ -229,20 +234,16 @@ engine::Task AuctionHouse::GetMyLogs(std::int32_t /*limit*/, PageToken nextToken
 
 engine::Task AuctionHouse::GetAuctionsByGame(std::int32_t limit, PageToken nextToken,
                                              OperationResult<GetAuctionbyGame> result) {
-    GraphQLVariables variables =
-        Paged(GraphQLVariables().Add("gameId", configuration.gameId).Add("limit", limit), nextToken);
     return Run<GetAuctionbyGame>(graphApi, timeout_,
                                  {"getAuctionsbyGame", GraphQLKind::Query, &Events::OnAuctionsByGameReceived},
-                                 std::move(variables), std::move(result));
+                                 GameList(configuration.gameId, limit, nextToken), std::move(result));
 }
 
 engine::Task AuctionHouse::GetGameItemsByGame(std::int32_t limit, PageToken nextToken,
                                               OperationResult<GetGameItembyGame> result) {
-    GraphQLVariables variables =
-        Paged(GraphQLVariables().Add("gameId", configuration.gameId).Add("limit", limit), nextToken);
     return Run<GetGameItembyGame>(
         graphApi, timeout_, {"getGameItemsbyGame", GraphQLKind::Query, &Events::OnGameItemByGameReceived},
-        std::move(variables), std::move(result));
+        GameList(configuration.gameId, limit, nextToken), std::move(result));
 }
 
 // Also calls back with none when nothing could be decoded, so the caller's failure branch runs.
