@@ -29,6 +29,14 @@ class RenderPassTest : public HeadlessDisplay {
         image.Color = color;
         return image;
     }
+    // A label in a 400x60 box at the canvas centre (canvas x 70..470, y 450..510).
+    TextLabel& AddLabel(const char* text, int fontSize) {
+        auto& label = MakeObject("Label").AddComponent<TextLabel>();
+        label.Text = text;
+        label.FontSize = fontSize;
+        label.Size = {400, 60};
+        return label;
+    }
 };
 
 // World (0, 0) is the canvas centre (270, 480); world y is up, canvas y is down.
@@ -234,10 +242,7 @@ int CountLitPixels(const CanvasPixels& canvas, const ScreenRect& area) {
 }
 
 TEST_F(RenderPassTest, TextLabelRendersItsTextAndNothingWhenEmpty) {
-    auto& label = MakeObject("Label", {0, 0}).AddComponent<TextLabel>();
-    label.Text = "Skyward 123";
-    label.FontSize = 32;
-    label.Size = {400, 60};
+    TextLabel& label = AddLabel("Skyward 123", 32);
     const ScreenRect box{70, 450, 400, 60};
     EXPECT_GT(CountLitPixels(DrawFrame(), box), 100);
 
@@ -246,10 +251,7 @@ TEST_F(RenderPassTest, TextLabelRendersItsTextAndNothingWhenEmpty) {
 }
 
 TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
-    auto& label = MakeObject("Label", {0, 0}).AddComponent<TextLabel>();
-    label.Text = "Hi";
-    label.FontSize = 30;
-    label.Size = {400, 60};
+    TextLabel& label = AddLabel("Hi", 30);
     const ScreenRect leftQuarter{70, 450, 100, 60};
     const ScreenRect rightQuarter{370, 450, 100, 60};
     label.Alignment = TextAlignment::Left;
@@ -263,10 +265,7 @@ TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
 }
 
 TEST_F(RenderPassTest, OutlinedTextHasABorderOfTheOutlineColour) {
-    auto& label = MakeObject("Label").AddComponent<TextLabel>();
-    label.Text = "SCORE";
-    label.FontSize = 40;
-    label.Color = {1, 1, 1, 1};
+    TextLabel& label = AddLabel("SCORE", 40);
     label.OutlineColor = {1, 0, 0, 1};
     auto countRed = [](const CanvasPixels& canvas) {
         int red = 0;
