@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SlotVector.h"
 
 namespace engine {
 
@@ -28,14 +29,7 @@ Scene::~Scene() {
 }
 
 ObjectHandle Scene::Allocate(std::string name) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, freeSlots_);
     Slot& slot = slots_[index];
     const ObjectHandle handle{index, slot.generation};
     slot.object.reset(new GameObject(*this, handle, std::move(name)));

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/SlotVector.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -74,14 +75,7 @@ TaskHandle TaskScheduler::Start(Task task, const Component& owner) {
             break;
         }
     }
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = std::uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(slots_, freeSlots_);
     Slot& slot = slots_[index];
     slot.coroutine = coroutine;
     slot.owner = &owner;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -222,8 +223,12 @@ TEST_F(TaskTest, NamedWaitUntilWithOwningCapturesFreesThemOnce) {
 }
 
 TEST_F(TaskTest, StartingOnAnInactiveObjectIsRefused) {
+    std::vector<std::string> lines;
+    const LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
     scene.Get(object)->SetActive(false);
     const TaskHandle task = worker->StartTask(Forever(*worker));
+    SetLogSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a task was not started because its object 'worker' is inactive"}));
     EXPECT_FALSE(task.IsRunning());
     EXPECT_EQ(engine.Tasks().RunningCount(), 0u);
 }
