@@ -13,7 +13,8 @@ struct CurlTransport::Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string requestBody;
-    std::size_t limit = 0;
+    std::size_t limit = 0;  // for the body, and again for the headers
+    std::size_t headerBytes = 0;
     bool overLimit = false;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -55,8 +56,14 @@ std::string TrimmedText(std::string_view text) {
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& headers = static_cast<CurlTransport::Transfer*>(user)->response.headers;
+    auto& transfer = *static_cast<CurlTransport::Transfer*>(user);
+    auto& headers = transfer.response.headers;
     const std::string_view line(data, size * count);
+    transfer.headerBytes += line.size();
+    if (transfer.headerBytes > transfer.limit) {
+        transfer.overLimit = true;
+        return 0;  // an endless stream of headers ends like an oversized body
+    }
     if (line.rfind("HTTP/", 0) == 0) {
         headers.clear();  // a new response begins (after an interim 100 Continue)
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {

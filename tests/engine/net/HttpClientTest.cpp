@@ -163,10 +163,9 @@ TEST_F(HttpOverLoopback, AnswersPastTheSizeLimitFail) {
         HttpFailure failure;
     };
     const Case cases[] = {
-        {"/bytes/1000", HttpFailure::None},
-        {"/bytes/1001", HttpFailure::TooLarge},
-        {"/stream/1000", HttpFailure::None},
-        {"/stream/300000", HttpFailure::TooLarge},
+        {"/bytes/1000", HttpFailure::None},  {"/bytes/1001", HttpFailure::TooLarge},
+        {"/stream/1000", HttpFailure::None}, {"/stream/300000", HttpFailure::TooLarge},
+        {"/headers/2", HttpFailure::None},   {"/headers/50", HttpFailure::TooLarge},
     };
     HttpClientOptions options;
     options.maxResponseBytes = 1000;

@@ -145,6 +145,12 @@ void LocalHttpServer::Serve(int connection) {
     } else if (path.rfind("/stream/", 0) == 0) {
         SendAll(connection, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                                 std::string(std::stoul(path.substr(8)), 's'));
+    } else if (path.rfind("/headers/", 0) == 0) {
+        std::string headers;
+        for (unsigned long i = 0, n = std::stoul(path.substr(9)); i < n; ++i) {
+            headers += "X-Filler-" + std::to_string(i) + ": " + std::string(80, 'h') + "\r\n";
+        }
+        SendAll(connection, Reply(200, "ok", headers));
     } else if (path == "/binary") {
         std::string bytes;
         for (int value = 0; value < 256; ++value) {

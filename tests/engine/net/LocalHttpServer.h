@@ -3,6 +3,7 @@
 //   /echo          200, body = the raw request as received, header "X-Reply: echo"
 //   /bytes/N       200, N bytes with Content-Length
 //   /stream/N      200, N bytes without Content-Length (ends when the connection closes)
+//   /headers/N     200, with N extra headers of about 100 bytes each
 //   /binary        200, the 256 byte values 0..255
 //   /status/N      status N, body "status N"
 //   /hold          answers "released" only after Release()
