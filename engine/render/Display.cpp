@@ -54,8 +54,14 @@ IoResult<std::unique_ptr<Display>> Display::Open(const DisplayOptions& options) 
     if (display->renderer_ == nullptr) {
         return SdlError("cannot create renderer");
     }
-    display->canvas_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                         kLogicalWidth, kLogicalHeight);
+    // Some GPU renderers take only their native order as a target; read-backs convert either way.
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)}) {
+        display->canvas_ = SDL_CreateTexture(display->renderer_, format, SDL_TEXTUREACCESS_TARGET,
+                                             kLogicalWidth, kLogicalHeight);
+        if (display->canvas_ != nullptr) {
+            break;
+        }
+    }
     if (display->canvas_ == nullptr) {
         return SdlError("cannot create the screen canvas");
     }

@@ -73,6 +73,14 @@ void Image::Draw(Canvas& canvas, const DrawView& view) {
     }
 }
 
+ScreenRect ImageClipRect(const GameObject& object) {
+    if (const Image* image = object.GetComponent<Image>()) {
+        return image->ScreenBounds(DrawView{});
+    }
+    constexpr float kFar = 1.0e6f;
+    return {-kFar, -kFar, 2.0f * kFar, 2.0f * kFar};
+}
+
 void RegisterImage(ComponentRegistry& registry) {
     registry.Register<Image>("Image", [](Fields<Image>& f) {
         f.Field("Sprite", &Image::Sprite)

@@ -59,6 +59,10 @@ struct FillPart {
 FillPart LinearFillPart(const ScreenRect& rect, engine::FillMethod method, engine::FillOrigin origin,
                         float amount);
 
+// The clip of a widget that cuts its children at its Image (scroll viewports, text fields): the
+// Image's canvas rectangle, or one that clips nothing when the object has no Image.
+ScreenRect ImageClipRect(const GameObject& object);
+
 void RegisterImage(ComponentRegistry& registry);
 
 }  // namespace engine

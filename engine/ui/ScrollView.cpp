@@ -16,8 +16,7 @@ float ScrollView::ViewportHeight() const {
 }
 
 ScreenRect ScrollView::ClipRect() const {
-    const Image* viewport = Object().GetComponent<Image>();
-    return viewport != nullptr ? viewport->ScreenBounds(DrawView{}) : ScreenRect{};
+    return ImageClipRect(Object());
 }
 
 float ScrollView::VerticalNormalizedPosition() const {

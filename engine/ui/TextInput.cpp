@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 
 namespace engine {
@@ -50,6 +51,10 @@ void TextInput::OnBlur() {
     editing_ = false;
     Refresh();
     OnEndEdit.Invoke(Text);
+}
+
+ScreenRect TextInput::ClipRect() const {
+    return ImageClipRect(Object());
 }
 
 void TextInput::OnDisable() {

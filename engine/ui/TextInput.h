@@ -2,13 +2,15 @@
 // end); typed text is filtered by ContentType and CharacterLimit; Backspace, Delete, Left, Right,
 // Home and End edit; Enter, Escape or a press elsewhere end the editing. OnValueChanged follows every
 // change of Text by editing or SetText; OnEndEdit follows the end of editing. The text shows in the
-// TextComponent label (passwords as dots), the Placeholder label shows while the text is empty.
+// TextComponent label (passwords as dots), cut at the field's edges; the Placeholder label shows
+// while the text is empty.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/References.h"
+#include "engine/render/ClipArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextEditing.h"
 #include "engine/ui/UiEvent.h"
@@ -17,7 +19,7 @@ namespace engine {
 
 class TextLabel;
 
-class TextInput : public Selectable, public KeyboardTarget {
+class TextInput : public Selectable, public KeyboardTarget, public ClipArea {
   public:
     static constexpr float kCaretBlinkSeconds = 0.5f;
 
@@ -40,6 +42,8 @@ class TextInput : public Selectable, public KeyboardTarget {
     bool OnKey(EditKey key) override;
     void Update() override;
     void OnDisable() override;
+    // Text longer than the field is cut at the field's edges.
+    ScreenRect ClipRect() const override;
 
   private:
     TextLabel* Label() const;

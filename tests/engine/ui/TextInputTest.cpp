@@ -2,6 +2,7 @@
 // content types, password display, placeholder and the end of editing.
 #include "engine/ui/TextInput.h"
 
+#include "HeadlessDisplay.h"
 #include "UiFixture.h"
 #include "engine/render/TextLabel.h"
 
@@ -129,6 +130,31 @@ TEST_F(TextInputTest, DeactivatedWhileEditingEndsTheEdit) {
     EXPECT_EQ(ended_, (std::vector<std::string>{"ab"}));
     Type("c");
     EXPECT_EQ(field_->Text, "ab");
+}
+
+class TextInputDrawTest : public HeadlessDisplay {};
+
+TEST_F(TextInputDrawTest, LongTextIsCutAtTheFieldsEdges) {
+    GameObject& fieldObject = MakeObject("Field");
+    auto& frame = fieldObject.AddComponent<Image>();
+    frame.Size = {100, 40};  // canvas x 220..320
+    frame.Color = {0, 0, 0, 1};
+    auto& field = fieldObject.AddComponent<TextInput>();
+    auto& label = MakeObject("Text", {}, fieldObject.Handle()).AddComponent<TextLabel>();
+    label.Size = {100, 40};
+    label.Alignment = TextAlignment::Left;
+    field.SetText("WWWWWWWWWWWWWWWWWWWW");
+    engine_.Step(1.0 / 60.0);
+    const CanvasPixels canvas = DrawFrame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 465; y < 495; ++y) {
+        for (int x = 200; x < 480; ++x) {
+            (x < 320 ? inside : outside) += canvas.At(x, y).r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
