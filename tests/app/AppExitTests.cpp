@@ -81,6 +81,11 @@ TEST_F(AppExitTest, GoodContentRunsTheFramesAndExitsZero) {
     EXPECT_EQ(result.status, 0) << result.errors;
 }
 
+TEST_F(AppExitTest, TheGamesOwnContentLoadsAndRunsHeadless) {
+    const RunResult result = RunSkyward({"--headless", "--frames", "120", "--data-dir", (root / "data").string()});
+    EXPECT_EQ(result.status, 0) << result.errors;
+}
+
 TEST_F(AppExitTest, MissingSceneIsExitTwoWithOneLine) {
     const RunResult result = RunHeadless();
     EXPECT_EQ(result.status, 2);
