@@ -114,8 +114,10 @@ engine::Task Run(const GraphQLClient& client, std::chrono::milliseconds timeout,
     CallBack(result, envelope);
 }
 
+// A refresh without a profile (no answer, or an error answer without data) is a failure as callers
+// count it: the error dialog, and the blocker lowered.
 void ShowRefreshFailure(const std::optional<Profile>& profile) {
-    if (profile) {
+    if (profile && profile->data) {
         return;
     }
     if (APIManager* api = APIManager::Instance()) {

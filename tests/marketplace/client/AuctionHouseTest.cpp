@@ -380,6 +380,8 @@ TEST_F(AuctionHouseTest, BidCallsBackThenRefreshesTheProfileInTheSameFrame) {
          FakeHttpReply::Answer(200, R"({"data":{"getMyProfile":{"balance":3.0}}})"), false, false},
         {"bid accepted, refresh fails", FakeHttpReply::Answer(200, R"({"data":{"bid":true}})"),
          FakeHttpReply::Fail(HttpFailure::Timeout), true, true},
+        {"bid accepted, refresh answers an error", FakeHttpReply::Answer(200, R"({"data":{"bid":true}})"),
+         FakeHttpReply::Answer(401, R"({"data":null,"errors":[{"message":"no"}]})"), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
