@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/EventPump.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -83,6 +84,17 @@ void UiEventSystem::Route(Scene& scene, const InputEvent& event) {
 void UiEventSystem::Click(Scene& scene, Vec2 point) {
     PointerDown(scene, point);
     PointerUp(scene, point);
+}
+
+bool UiEventSystem::ClickObject(Scene& scene, ObjectHandle object) {
+    const GameObject* target = scene.Get(object);
+    const Image* image =
+        target != nullptr && target->ActiveInHierarchy() ? target->GetComponent<Image>() : nullptr;
+    if (image == nullptr) {
+        return false;
+    }
+    Click(scene, image->ScreenBounds(DrawView{}).Center());
+    return true;
 }
 
 void UiEventSystem::SetFocus(Scene& scene, ObjectHandle object) {

@@ -26,6 +26,9 @@ class UiEventSystem final : public InputRouter {
 
     // Presses and releases at `point` (scripted clicks).
     void Click(Scene& scene, Vec2 point);
+    // Presses and releases at the centre of the object's Image, as a finger would: whatever is on top
+    // there gets the click. False (nothing pressed) when the object is gone, inactive or has no Image.
+    bool ClickObject(Scene& scene, ObjectHandle object);
 
     ObjectHandle Focused() const { return focused_; }
     // Gives keyboard focus to `object` (its KeyboardTarget) or, with an unset handle, takes it away.

@@ -137,6 +137,17 @@ TEST_F(ButtonTest, HandlersBoundByNameRunWithTheirArgument) {
     EXPECT_EQ(lines.size(), 2u);  // the unknown handler and the malformed binding
 }
 
+TEST_F(ButtonTest, ScriptedClickOnAnObjectPressesItsCentre) {
+    EXPECT_TRUE(ui_.ClickObject(*scene_, button_->Handle()));
+    EXPECT_EQ(clicks_, 1);
+    MakePanel("Blocker", {0, 0}, {540, 960});  // a finger would hit the blocker first
+    EXPECT_TRUE(ui_.ClickObject(*scene_, button_->Handle()));
+    EXPECT_EQ(clicks_, 1);
+    button_->Object().SetActive(false);
+    EXPECT_FALSE(ui_.ClickObject(*scene_, button_->Handle()));
+    EXPECT_FALSE(ui_.ClickObject(*scene_, ObjectHandle{}));
+}
+
 TEST(UiActions, IntegerArguments) {
     EXPECT_EQ(ActionIntArgument("42"), 42);
     EXPECT_EQ(ActionIntArgument("-3"), -3);
