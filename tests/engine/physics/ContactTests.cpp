@@ -124,6 +124,29 @@ TEST_F(ContactTest, DeactivatedObjectsMakeNoContactsAndReappearWhereTheirTransfo
     EXPECT_EQ(Count("enemy:TriggerEnter bullet"), 1);
 }
 
+struct ExitCase {
+    const char* name;
+    const char* moverType;
+};
+
+class TriggerExitOnDeactivateTest : public ContactTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(TriggerExitOnDeactivateTest, TheSideStillActiveHearsTheExit) {
+    Load(ObjectJson({"bullet", "Player", GetParam().moverType, 0, 0}) + ", " +
+         ObjectJson({"zone", "Enemy", "", 0, 0}));
+    Frames(2);
+    ASSERT_EQ(Count("zone:TriggerEnter bullet"), 1);
+    Object("bullet").SetActive(false);
+    Frames(2);
+    EXPECT_EQ(Count("zone:TriggerExit bullet"), 1);
+    EXPECT_EQ(Count("bullet:TriggerExit zone"), 0) << "an inactive object hears nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerExitOnDeactivateTest,
+                         ::testing::Values(ExitCase{"Dynamic", "Dynamic"},
+                                           ExitCase{"Kinematic", "Kinematic"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ContactTest, TimeScaleZeroHaltsBodiesAndContacts) {
     Load(ObjectJson({"bullet", "Player", "Dynamic", 0, -100, true, 0, 600}) + ", " +
          ObjectJson({"enemy", "Enemy", "", 0, 0}));
