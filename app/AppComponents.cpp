@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/mission/MissionComponents.h"
+#include "game/screens/GameSceneUIManager.h"
 #include "game/screens/SoundManager.h"
 #include "marketplace/client/MarketplaceClientComponents.h"
 
@@ -18,6 +19,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAudioComponents(registry);
     game::RegisterMissionComponents(registry);
     game::RegisterSoundComponents(registry);
+    game::RegisterScreenComponents(registry);
     Halvorn::RegisterMarketplaceClientComponents(registry);
 }
 

@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR]";
+    "[--content DIR] [--script STEPS]";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::string>& arguments,
                                                        const std::filesystem::path& contentDefault) {
@@ -20,7 +20,7 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             continue;
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--data-dir" ||
-                                option == "--settings" || option == "--content";
+                                option == "--settings" || option == "--content" || option == "--script";
         if (!takesValue) {
             return OptionsError{"unknown option '" + option + "'"};
         }
@@ -41,6 +41,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             options.dataDir = value;
         } else if (option == "--settings") {
             options.settingsFile = value;
+        } else if (option == "--script") {
+            options.script = value;
         } else {
             options.contentDir = value;
         }

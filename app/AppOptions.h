@@ -6,6 +6,7 @@
 //                         ~/.local/share/skyward)
 //   --settings FILE       a user settings file over the defaults in content/settings/
 //   --content DIR         the content folder (default: the source tree's content/)
+//   --script STEPS        user actions played into the game (see app/ScriptDriver.h)
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> settingsFile;
     std::filesystem::path contentDir;
+    std::string script;
 };
 
 struct OptionsError {

@@ -10,6 +10,7 @@
 
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
+#include "app/ScriptDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/config/Settings.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
         return Fail(kContentOrUsageError, error->message + "\n" + app::kUsage);
     }
     const app::AppOptions& options = std::get<app::AppOptions>(parsed);
+    const auto script = app::ParseScript(options.script);
+    if (const auto* error = std::get_if<app::ScriptError>(&script)) {
+        return Fail(kContentOrUsageError, error->message);
+    }
     if (options.headless) {
         UseDummyDrivers();
     }
@@ -84,10 +89,12 @@ int main(int argc, char** argv) {
     engine::DisplaySystem displaySystem(graphics);
     displaySystem.SetInputRouter(&ui);
     engine::HttpPollSystem http;
+    app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script));
     engine::Engine engine;
     app::RegisterAllComponents(engine.Registry());
     engine.AddSystem(displaySystem);
     engine.AddSystem(http);
+    engine.AddSystem(scriptDriver);
     // Content naming a sprite or sound that is not there fails the load instead of drawing nothing.
     engine.SetAssetCheck([&graphics, &audio](engine::AssetKind kind, std::string_view name) {
         switch (kind) {

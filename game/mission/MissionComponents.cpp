@@ -1,7 +1,10 @@
 // The mission gameplay components and their content fields.
 #include "game/mission/MissionComponents.h"
 
+#include "game/mission/EnemyManageWithScreen.h"
+#include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
+#include "game/mission/LevelScrolling.h"
 #include "game/mission/SaveLoadData.h"
 
 namespace game {
@@ -20,6 +23,19 @@ void RegisterMissionComponents(engine::ComponentRegistry& registry) {
             .Enum("Adtype", &GamePlayManager::Adtype, {"AdNetwork", "Admob"});
     });
     registry.Register<SaveLoadData>("SaveLoadData");
+    registry.Register<LevelScrolling>("LevelScrolling", [](engine::Fields<LevelScrolling>& f) {
+        f.Field("DownLimit", &LevelScrolling::DownLimit)
+            .Field("UpperLimit", &LevelScrolling::UpperLimit)
+            .Field("AllEnemyObj", &LevelScrolling::AllEnemyObj)
+            .Field("MiniBossEnemyObj", &LevelScrolling::MiniBossEnemyObj)
+            .Field("BigBossEnemyObj", &LevelScrolling::BigBossEnemyObj)
+            .Field("Speed", &LevelScrolling::Speed)
+            .Field("LevelFile", &LevelScrolling::LevelFile);
+    });
+    registry.Register<EnemyManageWithScreen>("EnemyManageWithScreen");
+    registry.Register<EnemyPlane>("EnemyPlane", [](engine::Fields<EnemyPlane>& f) {
+        f.Enum("PlaneType", &EnemyPlane::PlaneType, {"NormalPlane", "MiniBoss", "MainBoss"});
+    });
 }
 
 }  // namespace game
