@@ -82,7 +82,8 @@ TEST_F(AppExitTest, GoodContentRunsTheFramesAndExitsZero) {
 }
 
 TEST_F(AppExitTest, TheGamesOwnContentLoadsAndRunsHeadless) {
-    const RunResult result = RunSkyward({"--headless", "--frames", "120", "--data-dir", (root / "data").string()});
+    const RunResult result =
+        RunSkyward({"--headless", "--frames", "120", "--data-dir", (root / "data").string()});
     EXPECT_EQ(result.status, 0) << result.errors;
 }
 

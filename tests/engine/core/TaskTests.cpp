@@ -228,7 +228,8 @@ TEST_F(TaskTest, StartingOnAnInactiveObjectIsRefused) {
     scene.Get(object)->SetActive(false);
     const TaskHandle task = worker->StartTask(Forever(*worker));
     SetLogSink(previous);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a task was not started because its object 'worker' is inactive"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"a task was not started because its object 'worker' is inactive"}));
     EXPECT_FALSE(task.IsRunning());
     EXPECT_EQ(engine.Tasks().RunningCount(), 0u);
 }
