@@ -154,7 +154,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            nanosecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+            // With repetitions, compare the means.
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
+                nanosecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
