@@ -30,7 +30,8 @@ function listen(server, port, host) {
 // group (by default: of one port number) share a server.
 // Resolves to { urls: { name: baseUrl }, services: { name: instance }, context, close() }.
 export async function startServices({ config, entries, clock = systemClock, log = consoleLog }) {
-  const migrations = [...revocationMigrations, ...entries.flatMap((entry) => entry.module.migrations ?? [])];
+  // A shared migration of common/ listed by several services (the view tickets) is applied once.
+  const migrations = [...new Set([...revocationMigrations, ...entries.flatMap((entry) => entry.module.migrations ?? [])])];
   const storage = await openStorage(config, { migrations, clock });
   const tokens = createTokenService({ config, storage, clock });
   const context = { config, storage, clock, tokens, log };
