@@ -14,7 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxTemplateDepth = 16;
+// Deeper trees are a broken file (or a template that includes itself), and would exhaust the stack.
+constexpr int kMaxDepth = 64;
 
 const char* const kObjectMembers[] = {"name",     "id",    "tag",        "active",   "position",
                                       "rotation", "scale", "components", "children", "template"};
@@ -110,6 +111,12 @@ ObjectHandle SceneBuilder::BuildObject(const nlohmann::json& node, ObjectHandle 
     if (!node.is_object()) {
         return Fail(file, entry, "expected an object { \"name\": ... }"), ObjectHandle{};
     }
+    if (depth > kMaxDepth) {
+        return Fail(file, entry,
+                    "objects nest deeper than " + std::to_string(kMaxDepth) +
+                        " levels (does a template include itself?)"),
+               ObjectHandle{};
+    }
     if (node.contains("template")) {
         if (!node["template"].is_string()) {
             return Fail(file, entry + ".template", "expected a template name"), ObjectHandle{};
@@ -157,7 +164,7 @@ ObjectHandle SceneBuilder::BuildObject(const nlohmann::json& node, ObjectHandle 
         }
         for (std::size_t i = 0; i < children.size() && !error_; ++i) {
             BuildObject(children[i], handle, file, here + ".children[" + std::to_string(i) + "]", scope,
-                        depth);
+                        depth + 1);
         }
     }
     return handle;
@@ -278,10 +285,6 @@ ObjectHandle SceneBuilder::BuildTemplateAt(std::string_view name, ObjectHandle p
     const TemplateLibrary::Entry* templ = scene_.GetEngine().Templates().Find(name);
     if (templ == nullptr) {
         return Fail(placementFile, entry, "unknown template '" + std::string(name) + "'"), ObjectHandle{};
-    }
-    if (depth > kMaxTemplateDepth) {
-        return Fail(templ->file, "", "templates nest too deep (does a template include itself?)"),
-               ObjectHandle{};
     }
     const std::size_t scope = scopes_.size();
     scopes_.push_back({{}, false, {}});

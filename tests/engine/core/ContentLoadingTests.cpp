@@ -273,6 +273,18 @@ TEST_F(ContentTest, BrokenTemplateIsReportedAtLoadWithItsOwnFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(ContentTest, SelfIncludingTemplateIsAnErrorNotAStackOverflow) {
+    ASSERT_TRUE(engine.Templates()
+                    .Add("Loop", R"({ "name": "Loop", "children": [ { "template": "Loop" } ] })",
+                         "templates/Loop.json")
+                    .Ok());
+    const std::string error = LoadError(R"({ "objects": [ { "template": "Loop" } ] })");
+    EXPECT_NE(error.find("templates/Loop.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find("objects nest deeper than 64 levels (does a template include itself?)"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(ContentTest, MissingSceneFileIsNamed) {
     const ContentStatus status = engine.LoadContent("/nonexistent/templates", "/nonexistent/Main.json");
     ASSERT_FALSE(status.Ok());
