@@ -1,7 +1,13 @@
 // Input: pointer state from the frame's events.
 #include "engine/render/Input.h"
 
+#include "engine/render/Camera.h"
+
 namespace engine {
+
+Vec2 Input::PointerWorldPosition(const Scene& scene) {
+    return WorldView(scene).ToWorld(state_.position);
+}
 
 void Input::BeginFrame() {
     state_.pressedThisFrame = false;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Scene;
+
 struct PointerState {
     bool held = false;
     bool pressedThisFrame = false;
@@ -22,6 +24,8 @@ class Input {
     static bool GetPointerDown() { return state_.pressedThisFrame; }
     static bool GetPointerUp() { return state_.releasedThisFrame; }
     static Vec2 PointerPosition() { return state_.position; }
+    // The pointer in world units, through the scene's main camera (or the default view).
+    static Vec2 PointerWorldPosition(const Scene& scene);
 
     // Start of a frame: the pressed and released edges of the last frame end.
     static void BeginFrame();

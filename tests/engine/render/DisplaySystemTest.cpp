@@ -11,6 +11,7 @@
 
 #include "HeadlessDisplay.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Input.h"
 #include "engine/render/InputRouter.h"
@@ -89,6 +90,14 @@ TEST_F(DisplaySystemTest, PointerEventsFeedInputForOneFrameEdgesAndTheRouter) {
     EXPECT_EQ(Input::PointerPosition(), (Vec2{130, 220}));
     EXPECT_EQ(router_.kinds,
               (std::vector<InputKind>{InputKind::PointerDown, InputKind::PointerMove, InputKind::PointerUp}));
+}
+
+TEST_F(DisplaySystemTest, PointerInWorldUnitsGoesThroughTheMainCamera) {
+    system_->Inject(engine_, InputEvent::PointerDown({270, 480}));
+    EXPECT_EQ(Input::PointerWorldPosition(*scene_), (Vec2{0, 0}));
+    MakeObject("Camera", {50, 100}).AddComponent<Camera>();
+    system_->Inject(engine_, InputEvent::PointerMove({0, 0}));
+    EXPECT_EQ(Input::PointerWorldPosition(*scene_), (Vec2{50 - 270, 100 + 480}));
 }
 
 TEST_F(DisplaySystemTest, MousePushedThroughSdlArrivesMappedToTheCanvas) {
