@@ -20,6 +20,22 @@ ContentStatus ParseContentJson(std::string_view text, const std::string& file, n
     return {};
 }
 
+std::string DescribeJson(const nlohmann::json& value) {
+    constexpr std::size_t kLongestText = 60;
+    if (value.is_array()) {
+        return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size());
+    }
+    if (value.is_object()) {
+        return value.empty() ? "an empty object" : "an object";
+    }
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kLongestText) {
+        return nlohmann::json(value.get_ref<const std::string&>().substr(0, kLongestText))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+               "...";
+    }
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 ContentStatus ReadContentFile(const std::filesystem::path& file, std::string& out) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldContext.h"
 
@@ -47,17 +48,17 @@ bool ReadField(const nlohmann::json& value, std::int32_t& out, FieldContext& con
             out = std::int32_t(number);
             return true;
         }
-        return context.Fail("the integer " + value.dump() + " does not fit in 32 bits");
+        return context.Fail("the integer " + DescribeJson(value) + " does not fit in 32 bits");
     }
     if (value.is_number_unsigned()) {
-        return context.Fail("the integer " + value.dump() + " does not fit in 32 bits");
+        return context.Fail("the integer " + DescribeJson(value) + " does not fit in 32 bits");
     }
-    return context.Fail("expected an integer, found " + value.dump());
+    return context.Fail("expected an integer, found " + DescribeJson(value));
 }
 
 bool ReadField(const nlohmann::json& value, float& out, FieldContext& context) {
     if (!value.is_number()) {
-        return context.Fail("expected a number, found " + value.dump());
+        return context.Fail("expected a number, found " + DescribeJson(value));
     }
     out = value.get<float>();
     return true;
@@ -65,7 +66,7 @@ bool ReadField(const nlohmann::json& value, float& out, FieldContext& context) {
 
 bool ReadField(const nlohmann::json& value, bool& out, FieldContext& context) {
     if (!value.is_boolean()) {
-        return context.Fail("expected true or false, found " + value.dump());
+        return context.Fail("expected true or false, found " + DescribeJson(value));
     }
     out = value.get<bool>();
     return true;
@@ -73,7 +74,7 @@ bool ReadField(const nlohmann::json& value, bool& out, FieldContext& context) {
 
 bool ReadField(const nlohmann::json& value, std::string& out, FieldContext& context) {
     if (!value.is_string()) {
-        return context.Fail("expected a string, found " + value.dump());
+        return context.Fail("expected a string, found " + DescribeJson(value));
     }
     out = value.get<std::string>();
     return true;
@@ -153,7 +154,7 @@ bool ReadField(const nlohmann::json& value, Vec2& out, FieldContext& context) {
         out = {value["x"].get<float>(), value["y"].get<float>()};
         return true;
     }
-    return context.Fail("expected a vector [x, y], found " + value.dump());
+    return context.Fail("expected a vector [x, y], found " + DescribeJson(value));
 }
 
 bool ReadField(const nlohmann::json& value, Color& out, FieldContext& context) {
@@ -166,7 +167,7 @@ bool ReadField(const nlohmann::json& value, Color& out, FieldContext& context) {
         return true;
     }
     return context.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], found " +
-                        value.dump());
+                        DescribeJson(value));
 }
 
 bool ReadField(const nlohmann::json& value, ObjectRef& out, FieldContext& context) {
@@ -175,7 +176,7 @@ bool ReadField(const nlohmann::json& value, ObjectRef& out, FieldContext& contex
         return true;
     }
     if (!value.is_string()) {
-        return context.Fail("expected an object reference (\"#id\" or a path), found " + value.dump());
+        return context.Fail("expected an object reference (\"#id\" or a path), found " + DescribeJson(value));
     }
     context.Defer(value.get<std::string>(), &out, nullptr, nullptr);
     return true;
@@ -188,7 +189,8 @@ bool ReadComponentRef(const nlohmann::json& value, ComponentRefBase& out, Compon
         return true;
     }
     if (!value.is_string()) {
-        return context.Fail("expected a component reference (\"#id\" or a path), found " + value.dump());
+        return context.Fail("expected a component reference (\"#id\" or a path), found " +
+                            DescribeJson(value));
     }
     context.Defer(value.get<std::string>(), nullptr, &out, match);
     return true;
@@ -200,7 +202,7 @@ bool ReadField(const nlohmann::json& value, TemplateRef& out, FieldContext& cont
         return true;
     }
     if (!value.is_string()) {
-        return context.Fail("expected a template name, found " + value.dump());
+        return context.Fail("expected a template name, found " + DescribeJson(value));
     }
     const std::string name = value.get<std::string>();
     if (!context.GetEngine().Templates().Contains(name)) {
@@ -217,7 +219,7 @@ bool ReadAsset(const nlohmann::json& value, AssetKind kind, std::string& name, F
     }
     if (!value.is_string()) {
         return context.Fail(std::string("expected a ") + AssetKindName(kind) + " name, found " +
-                            value.dump());
+                            DescribeJson(value));
     }
     const std::string text = value.get<std::string>();
     const AssetCheck& check = context.GetEngine().GetAssetCheck();
@@ -249,12 +251,12 @@ bool ReadEnum(const nlohmann::json& value, const std::vector<std::string>& names
     for (const std::string& name : names) {
         known += (known.empty() ? "" : ", ") + name;
     }
-    return context.Fail("expected one of " + known + " (or its number), found " + value.dump());
+    return context.Fail("expected one of " + known + " (or its number), found " + DescribeJson(value));
 }
 
 bool ReadArraySize(const nlohmann::json& value, std::size_t& size, FieldContext& context) {
     if (!value.is_array()) {
-        return context.Fail("expected an array, found " + value.dump());
+        return context.Fail("expected an array, found " + DescribeJson(value));
     }
     size = value.size();
     return true;

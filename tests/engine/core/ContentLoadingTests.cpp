@@ -273,6 +273,23 @@ TEST_F(ContentTest, BrokenTemplateIsReportedAtLoadWithItsOwnFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(ContentTest, HostileValuesGiveShortErrorsWithoutRecursing) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(
+        LoadError(
+            R"({ "objects": [ { "name": "a", "components": [ { "type": "Everything", "fields": { "Speed": )" +
+            deep + " } } ] } ] }"),
+        "scene/Main.json: objects[0]/a.components[0](Everything).Speed: expected a number, found an array of "
+        "1");
+    const std::string longText(5000, 'z');
+    EXPECT_EQ(
+        LoadError(
+            R"({ "objects": [ { "name": "a", "components": [ { "type": "Everything", "fields": { "Count": ")" +
+            longText + R"(" } } ] } ] })"),
+        "scene/Main.json: objects[0]/a.components[0](Everything).Count: expected an integer, found \"" +
+            std::string(60, 'z') + "\"...");
+}
+
 TEST_F(ContentTest, SelfIncludingTemplateIsAnErrorNotAStackOverflow) {
     ASSERT_TRUE(engine.Templates()
                     .Add("Loop", R"({ "name": "Loop", "children": [ { "template": "Loop" } ] })",
