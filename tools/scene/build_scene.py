@@ -1,0 +1,615 @@
+#!/usr/bin/env python3
+"""Writes the game scene and its level content: content/scene/Main.json (every game panel, the bottom
+bar, the HUD, the player's plane and the five campaign levels), content/levels/Campaign1..5.json (the
+hand-placed enemies of each level), the enemy templates in content/templates/ and the animator
+controllers in content/animations/. Layout is for the 540x960 portrait logical screen, y up, origin in
+the centre. Run it again after changing it: `python3 tools/scene/build_scene.py`.
+"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+ART = json.load(open(os.path.join(CONTENT, "art", "index.json")))["sprites"]
+
+CAMPAIGNS = [
+    ("ISLANDS", "background_c1_sea"),
+    ("DESERT", "background_c2_desert"),
+    ("FOREST", "background_c3_forest"),
+    ("ARCTIC", "background_c4_arctic"),
+    ("CITY", "background_c5_city"),
+]
+RESOURCES = [
+    ("Plane Engine", "resource_00_plane_engine"), ("Barrel of Oil", "resource_01_barrel_of_oil"),
+    ("Broken Heli Parts", "resource_02_broken_helicopter_parts"), ("Heli Engine", "resource_03_helicopter_engine"),
+    ("Wood", "resource_04_wood"), ("Crate of Gas", "resource_05_crate_of_gas"),
+    ("Crate of Oil", "resource_06_crate_of_oil"), ("Plane Parts", "resource_07_plane_parts"),
+    ("Shield", "resource_08_shield"), ("Iron", "resource_09_iron"),
+    ("Broken Plane Parts", "resource_10_broken_plane_parts"), ("Ammunition", "resource_11_ammunition"),
+    ("Electronics", "resource_12_electronics"), ("Weapon", "resource_13_weapon"),
+    ("Plasma", "resource_14_plasma"), ("Barrel of Gas", "resource_15_barrel_of_gas"),
+    ("Heli Parts", "resource_16_helicopter_parts"), ("Steel", "resource_17_steel"),
+    ("Titanium", "resource_18_titanium"), ("AP Rounds", "resource_19_armor_piercing_rounds"),
+    ("Adv. Electronics", "resource_20_advanced_electronics"), ("Aluminium", "resource_21_aluminium"),
+]
+PLANE_COUNT = 6
+MISSIONS = 10
+GOLD = "#ffd34d"
+WHITE = "#ffffff"
+OUTLINE = "#10233a"
+
+# Level geometry: each level starts at local y 0 and scrolls down to LEVEL_END at LEVEL_SPEED per frame.
+LEVEL_END = -5400
+LEVEL_SPEED = 1.5
+TILE = 960
+
+
+# ---- building blocks ----
+
+def obj(name, position=None, components=None, children=None, active=True, oid=None, tag=None, scale=None):
+    o = {"name": name}
+    if oid:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = [round(position[0], 2), round(position[1], 2)]
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def image(sprite="", size=None, color=None, raycast=True, **extra):
+    fields = dict(extra)
+    if sprite:
+        fields["Sprite"] = sprite
+        if ART[sprite].get("slice"):
+            fields.setdefault("Border", ART[sprite]["slice"])
+    if size:
+        fields["Size"] = size
+    if color:
+        fields["Color"] = color
+    if not raycast:
+        fields["RaycastTarget"] = False
+    return comp("Image", **fields)
+
+
+def label(text, size=24, color=WHITE, box=(480, 40), bold=False, align="Center", outline=0):
+    fields = {"Text": text, "FontSize": size, "Color": color, "Size": list(box), "Alignment": align}
+    if bold:
+        fields["Bold"] = True
+    if outline:
+        fields["OutlineWidth"] = outline
+        fields["OutlineColor"] = OUTLINE
+    return comp("TextLabel", **fields)
+
+
+def text(name, position, value, **kw):
+    return obj(name, position, [label(value, **kw)])
+
+
+def icon(name, position, sprite, size=48):
+    return obj(name, position, [image(sprite, [size, size], raycast=False)])
+
+
+def button(name, position, caption, actions, sprite="button_primary", size=(220, 78), glyph=None, font=28,
+           oid=None):
+    children = []
+    if glyph:
+        children.append(icon("Icon", (-size[0] / 2 + 40, 0), glyph, 44))
+        children.append(text("Caption", (22, 0), caption, size=font, bold=True, box=(size[0] - 70, 44),
+                             outline=2))
+    elif caption:
+        children.append(text("Caption", (0, 0), caption, size=font, bold=True, box=(size[0] - 20, 44), outline=2))
+    return obj(name, position, [image(sprite, list(size)), comp("Button", OnClick=actions)], children, oid=oid)
+
+
+def round_button(name, position, glyph, actions, sprite="button_round", size=96, oid=None, children=()):
+    inner = [icon("Icon", (0, 0), glyph, int(size * 0.55))] + list(children)
+    return obj(name, position, [image(sprite, [size, size]), comp("Button", OnClick=actions)], inner, oid=oid)
+
+
+def ui(action, arg=None):
+    return "GameSceneUIManager." + action + ("" if arg is None else "(%d)" % arg)
+
+
+def card(name, position, size, children, sprite="panel_dark"):
+    return obj(name, position, [image(sprite, list(size), raycast=False)], children)
+
+
+def title(value, y=400):
+    return text("Title", (0, y), value, size=40, bold=True, color=GOLD, box=(520, 60), outline=3)
+
+
+def dim(name="Dim"):
+    return obj(name, (0, 0), [image("", [540, 960], color="#000000b0")])
+
+
+def panel(name, index, children):
+    return obj(name, (0, 0), children=children, active=False, oid="panel%d" % index)
+
+
+# ---- panels ----
+
+def home_panel():
+    return panel("Home", 0, [
+        obj("Logo", (0, 285), [image("logo", [440, 220], raycast=False)]),
+        obj("Plane", (0, 40), [image("hangar_plane_1", [220, 220], raycast=False)]),
+        button("StartButton", (0, -170), "PLAY", [ui("HomeStartButtonClick")], size=(300, 96), glyph="icon_play",
+               font=36),
+        round_button("SettingsButton", (215, 420), "icon_settings", [ui("SettingButtonClick")],
+                     sprite="button_round_secondary", size=80),
+        text("Hint", (0, -275), "Fly the newest mission of your last campaign", size=20, box=(500, 30),
+             outline=2),
+    ])
+
+
+def campaigns_panel():
+    spots = [(-132, 240), (132, 240), (-132, 35), (132, 35), (0, -170)]
+    cards = []
+    for c, (name, _) in enumerate(CAMPAIGNS):
+        cards.append(obj("Card%d" % c, spots[c],
+                         [image("campaign_card_c%d" % (c + 1), [256, 142]), comp("Button", OnClick=[ui("CampaignLevelClick", c)])],
+                         [obj("Strip", (0, -90), [image("panel_dark", [200, 40], raycast=False, Border=16)]),
+                          text("Progress", (0, -90), "1 / 10", size=24, bold=True, color=GOLD, box=(190, 34),
+                               outline=2)]))
+    return panel("Campaigns", 1, [title("CAMPAIGNS", 395), text("Subtitle", (0, 345), "Choose where to fly",
+                                                                   size=22, box=(500, 30), outline=2)] + cards)
+
+
+def hangar_panel():
+    return panel("Hangar", 2, [
+        title("HANGAR", 395),
+        card("Bay", (0, 90), (460, 420), [
+            obj("Plane", (0, 40), [image("hangar_plane_1", [256, 256], raycast=False)]),
+            text("Name", (0, -140), "FALCON", size=30, bold=True, color=GOLD, box=(420, 40), outline=2),
+        ]),
+        text("Note", (0, -200), "Your current plane", size=22, box=(480, 30), outline=2),
+    ])
+
+
+def resources_panel():
+    rows = []
+    for k, (name, sprite) in enumerate(RESOURCES):
+        column, row = k % 2, k // 2
+        x, y = (-134 if column == 0 else 134), 300 - row * 60
+        rows.append(obj("Row%d" % k, (x, y), [image("list_row", [258, 54], raycast=False)], [
+            icon("Icon", (-100, 0), sprite, 44),
+            text("Name", (-8, 0), name, size=17, box=(140, 30), align="Left"),
+            text("Count", (92, 0), "000", size=22, bold=True, color=GOLD, box=(70, 30), align="Right"),
+        ]))
+    return panel("Resources", 3, [title("RESOURCES", 395)] + rows)
+
+
+def support_button(name, position, glyph, action, gauge_id):
+    gauge = obj("Gauge", (0, 0), [image("support_gauge", [96, 96], raycast=False, Type="Filled",
+                                        FillMethod="Radial360", FillAmount=0)], oid=gauge_id)
+    return round_button(name, position, glyph, [ui(action)], children=[gauge])
+
+
+def boss_bar(name, oid, caption, fill_id):
+    return obj(name, (0, 330), children=[
+        text("Caption", (0, 22), caption, size=18, bold=True, color="#ff8a80", box=(300, 24), outline=2),
+        obj("Frame", (0, 0), [image("health_frame", [300, 24], raycast=False)]),
+        obj("Fill", (0, 0), [image("boss_health_fill", [300, 24], raycast=False, Type="Filled")], oid=fill_id),
+    ], active=False, oid=oid)
+
+
+def hud_panel():
+    return panel("MissionHud", 4, [
+        obj("TopBar", (0, 438), [image("panel_dark", [540, 96], raycast=False)], [
+            round_button("PauseButton", (-220, 0), "icon_pause", [ui("PauseBtnClick")],
+                         sprite="button_round_secondary", size=72),
+            text("MissionCaption", (-120, 18), "MISSION", size=16, color="#9fc3e6", box=(100, 22)),
+            text("MissionNo", (-120, -12), "1", size=30, bold=True, color=GOLD, box=(100, 36), outline=2),
+            text("PlayerName", (-10, -12), "", size=18, box=(130, 26), align="Center"),
+            text("PilotCaption", (-10, 18), "PILOT", size=16, color="#9fc3e6", box=(130, 22)),
+            text("ScoreCaption", (115, 18), "SCORE", size=16, color="#9fc3e6", box=(110, 22)),
+            text("Score", (115, -12), "0", size=28, bold=True, box=(120, 36), outline=2),
+            text("BestCaption", (215, 18), "BEST", size=16, color="#9fc3e6", box=(80, 22)),
+            text("Best", (215, -12), "0", size=22, bold=True, color=GOLD, box=(90, 30), outline=2),
+        ]),
+        obj("Progress", (0, 378), children=[
+            obj("Frame", (0, 0), [image("progress_frame", [320, 22], raycast=False)]),
+            obj("Fill", (0, 0), [image("progress_fill", [320, 22], raycast=False, Type="Filled", FillAmount=0)],
+                oid="progress"),
+        ]),
+        boss_bar("MiniBossHealth", "miniBossBar", "MINI BOSS", "miniBossFill"),
+        boss_bar("MainBossHealth", "mainBossBar", "MAIN BOSS", "mainBossFill"),
+        support_button("ShieldButton", (205, -290), "icon_shield", "ShieldObjOnOff", "shieldGauge"),
+        support_button("AirSupportButton", (205, -400), "icon_air_support", "AirSupportObjOnOff", "airGauge"),
+    ])
+
+
+def toggle_row(name, y, caption, glyph, action, oid):
+    return obj(name, (0, y), [image("list_row", [420, 84], raycast=False)], [
+        icon("Icon", (-165, 0), glyph, 48),
+        text("Caption", (-40, 0), caption, size=28, bold=True, box=(200, 40), align="Left"),
+        obj("Toggle", (140, 0), [image("toggle_on", [96, 48]), comp("Button", OnClick=[ui(action)])], oid=oid),
+    ])
+
+
+def settings_panel():
+    return panel("Settings", 5, [
+        title("SETTINGS", 395),
+        card("Box", (0, 120), (460, 330), [
+            toggle_row("Sound", 70, "Sound", "icon_sound_on", "SoundButtonClick", "soundToggle"),
+            toggle_row("Vibration", -40, "Vibration", "icon_vibration_on", "VibrateButtonClick", "vibrateToggle"),
+        ]),
+        button("HomeButton", (0, -150), "HOME", [ui("GameHomeButtonClick")], sprite="button_secondary",
+               glyph="icon_home"),
+    ])
+
+
+def resource_grid(name, columns, cell, origin, prefix):
+    cells = []
+    for k, (_, sprite) in enumerate(RESOURCES):
+        x = origin[0] + (k % columns) * cell[0]
+        y = origin[1] - (k // columns) * cell[1]
+        cells.append(obj("%s%d" % (prefix, k), (x, y), children=[
+            icon("Icon", (-18, 0), sprite, 36),
+            text("Count", (22, 0), "000", size=18, bold=True, color=GOLD, box=(48, 26), align="Left", outline=1),
+        ]))
+    return obj(name, (0, 0), children=cells)
+
+
+def result_buttons(next_button):
+    buttons = []
+    if next_button:
+        buttons.append(button("NextButton", (0, -230), "NEXT", [ui("NextLevelButtonClick")], size=(300, 86),
+                              glyph="icon_next", font=32))
+    buttons.append(button("RestartButton", (-110, -330), "RETRY", [ui("LevelRestartButtonClick")],
+                          sprite="button_secondary", size=(200, 76), glyph="icon_restart", font=24))
+    buttons.append(button("HomeButton", (110, -330), "HOME", [ui("GameHomeButtonClick")],
+                          sprite="button_secondary", size=(200, 76), glyph="icon_home", font=24))
+    return buttons
+
+
+def won_panel():
+    return panel("MissionWon", 6, [
+        dim(),
+        card("Box", (0, 40), (500, 640), [
+            icon("Trophy", (0, 250), "icon_trophy", 80),
+            text("Title", (0, 180), "MISSION COMPLETE", size=36, bold=True, color=GOLD, box=(480, 50), outline=3),
+            text("Subtitle", (0, 135), "Salvage brought home", size=22, box=(460, 30)),
+            resource_grid("Salvage", 5, (92, 52), (-184, 80), "Win"),
+        ]),
+    ] + result_buttons(True))
+
+
+def lost_repair_panel():
+    return panel("MissionLostRepair", 7, [
+        dim(),
+        card("Box", (0, 60), (500, 700), [
+            text("Title", (0, 300), "MISSION FAILED", size=36, bold=True, color="#ff8a80", box=(480, 50), outline=3),
+            text("KeptCaption", (0, 250), "Salvage kept", size=22, color=GOLD, box=(460, 30)),
+            resource_grid("Kept", 6, (78, 44), (-195, 210), "Lose"),
+            text("RepairCaption", (0, 0), "Spent on repairs", size=22, color=GOLD, box=(460, 30)),
+            resource_grid("Repairs", 6, (78, 44), (-195, -40), "Repair"),
+            obj("RepairBar", (0, -250), children=[
+                obj("Frame", (0, 0), [image("progress_frame", [320, 26], raycast=False)]),
+                obj("Fill", (0, 0), [image("progress_fill", [320, 26], raycast=False, Type="Filled", FillAmount=0)],
+                    oid="repairFill"),
+                text("Label", (0, 34), "Repairing...", size=22, bold=True, box=(320, 30), outline=2,
+                     ) | {"id": "repairLabel"},
+            ]),
+        ]),
+    ] + result_buttons(False))
+
+
+def lost_panel():
+    return panel("MissionLost", 8, [
+        dim(),
+        card("Box", (0, 60), (480, 420), [
+            icon("Warning", (0, 120), "icon_warning", 80),
+            text("Title", (0, 40), "MISSION FAILED", size=38, bold=True, color="#ff8a80", box=(460, 50), outline=3),
+            text("Subtitle", (0, -20), "Nothing was salvaged", size=24, box=(440, 34)),
+        ]),
+    ] + result_buttons(False))
+
+
+def simple_overlay(name, index, caption, close_action):
+    return panel(name, index, [
+        dim(),
+        card("Box", (0, 40), (460, 360), [
+            text("Title", (0, 110), caption, size=32, bold=True, color=GOLD, box=(440, 44), outline=2),
+            button("Close", (0, -100), "CLOSE", [close_action], sprite="button_secondary", glyph="icon_close"),
+        ]),
+    ])
+
+
+def pause_panel():
+    return panel("Pause", 12, [
+        dim(),
+        card("Box", (0, 30), (460, 560), [
+            text("Title", (0, 220), "PAUSED", size=44, bold=True, color=GOLD, box=(440, 56), outline=3),
+            button("ResumeButton", (0, 120), "RESUME", [ui("ResumeGameBtnClick")], size=(300, 86),
+                   glyph="icon_play", font=32),
+            toggle_row("Sound", 10, "Sound", "icon_sound_on", "SoundButtonClick", "pauseSoundToggle"),
+            toggle_row("Vibration", -85, "Vibration", "icon_vibration_on", "VibrateButtonClick",
+                       "pauseVibrateToggle"),
+            button("HomeButton", (0, -200), "HOME", [ui("GameHomeButtonClick")], sprite="button_secondary",
+                   glyph="icon_home"),
+        ]),
+    ])
+
+
+def mission_selection_panel():
+    slots = []
+    for i in range(MISSIONS):
+        x = -200 + (i % 5) * 100
+        y = 170 - (i // 5) * 190
+        slots.append(obj("Slot%d" % i, (x, y),
+                         [image("", [96, 96], color="#00000000"), comp("Button", OnClick=[ui("LevelButtonClick", i + 1)])], [
+            obj("Unlocked", (0, 0), [image("level_slot_unlocked", [96, 96], raycast=False)], oid="slotOpen%d" % i),
+            obj("Selected", (0, 0), [image("level_slot_selected", [96, 96], raycast=False)], oid="slotNext%d" % i,
+                active=False),
+            obj("Locked", (0, 0), [image("level_slot_locked", [96, 96], raycast=False)],
+                [icon("Lock", (30, 30), "icon_lock", 30)], oid="slotLock%d" % i, active=False),
+            text("Number", (0, 4), str(i + 1), size=34, bold=True, box=(90, 44), outline=3),
+            icon("Star", (-30, -68), "icon_star", 26),
+            text("Best", (10, -68), "0", size=18, bold=True, color=GOLD, box=(64, 26), align="Left", outline=2),
+        ]))
+    return panel("MissionSelection", 14, [
+        title("SELECT MISSION", 395),
+        text("Subtitle", (0, 345), "Best score under each mission", size=20, box=(500, 30), outline=2),
+    ] + slots + [
+        button("BackButton", (0, -250), "CAMPAIGNS", [ui("CampaignButtonClick")], sprite="button_secondary",
+               size=(280, 78), glyph="icon_back", font=26),
+    ])
+
+
+def bottom_bar():
+    items = [("Hangar", "icon_hangar", ui("HangerButtonClick")),
+             ("Campaigns", "icon_list", ui("CampaignButtonClick")),
+             ("Resources", "icon_star", ui("PlayerResourcesButtonClick")),
+             ("Market", "icon_auction", ui("AuctionButtonClick"))]
+    buttons = []
+    for i, (caption, glyph, action) in enumerate(items):
+        buttons.append(obj("Button%d" % i, (-202.5 + i * 135, 0),
+                           [image("nav_button", [131, 96]), comp("Button", OnClick=[action])], [
+            icon("Icon", (0, 14), glyph, 44),
+            text("Caption", (0, -28), caption, size=17, bold=True, box=(128, 24), outline=1),
+        ], oid="nav%d" % i))
+    return obj("BottomBar", (0, -432), [image("", [540, 96], color="#0a1a2ce0")], buttons, oid="bottomBar",
+               active=False)
+
+
+def banners():
+    sprites = ["banner_mini_boss", "banner_main_boss", "banner_warning", "banner_low_health"]
+    return [obj("Banner%d" % i, (0, 160), [image(s, [540, 96], raycast=False)], active=False, oid="banner%d" % i)
+            for i, s in enumerate(sprites)]
+
+
+# ---- world ----
+
+def level(c):
+    name, ground = CAMPAIGNS[c]
+    tiles = [obj("Ground%d" % t, (0, t * TILE), [comp("SpriteRenderer", Sprite=ground, Size=[540, TILE],
+                                                      SortingOrder=-10)])
+             for t in range((-LEVEL_END) // TILE + 2)]
+    clouds = []
+    for n in range(9):
+        y = 500 + n * 640 + (c * 97) % 200
+        x = (-150, 160, -40)[n % 3]
+        clouds.append(obj("Cloud%d" % n, (x, y), [comp("SpriteRenderer", Sprite="cloud_%d" % (n % 3 + 1),
+                                                       Color="#ffffffb0", SortingOrder=5)]))
+    return obj("Level%d" % c, (0, 0),
+               [comp("LevelScrolling", DownLimit=0, UpperLimit=LEVEL_END, Speed=LEVEL_SPEED,
+                     LevelFile="levels/Campaign%d.json" % (c + 1))],
+               tiles + clouds, active=False, oid="level%d" % c)
+
+
+def player():
+    planes = [obj("Plane%d" % p, (0, 0), [comp("SpriteRenderer", Sprite="player_plane_%d_0" % (p + 1),
+                                               Size=[96, 96], SortingOrder=3)], active=(p == 0), oid="plane%d" % p)
+              for p in range(PLANE_COUNT)]
+    shields = [obj("Shield%d" % p, (0, 0), [comp("SpriteRenderer", Sprite="shield_bubble", Size=[150, 150],
+                                                 SortingOrder=4)], active=False, oid="shield%d" % p)
+               for p in range(PLANE_COUNT)]
+    wingmen = [obj("Wingman%d" % p, (-90, -40), [comp("SpriteRenderer", Sprite="wingman_0", Size=[72, 72],
+                                                      SortingOrder=3)], active=False, oid="wingman%d" % p)
+               for p in range(PLANE_COUNT)]
+    return obj("Player", (0, -320), [
+        comp("Rigidbody2D", BodyType="Kinematic", GravityScale=0),
+        comp("BoxCollider2D", Size=[80, 80], IsTrigger=True),
+        comp("Animator", Controller="PlayerPlane"),
+    ], planes + shields + wingmen, oid="player", tag="Player")
+
+
+def zones():
+    return obj("Play Area", children=[
+        obj("Start Screen", (0, 500), [comp("BoxCollider2D", Size=[540, 40], IsTrigger=True),
+                                       comp("EnemyManageWithScreen")], tag="StartScreen"),
+        obj("End Screen", (0, -500), [comp("BoxCollider2D", Size=[540, 40], IsTrigger=True),
+                                      comp("EnemyManageWithScreen")], tag="EndScreen"),
+        obj("Left Top", (-250, 380), oid="leftTop"),
+        obj("Right Bottom", (250, -440), oid="rightBottom"),
+    ])
+
+
+def fireworks():
+    colours = [("#ffd34d", "#ff6a0000"), ("#7fe3ff", "#2060ff00"), ("#ff7fbf", "#ff206000")]
+    bursts = [obj("Burst%d" % i, ((-140, 150, 0)[i], (220, 120, 320)[i]),
+                  [comp("ParticleSystem", Sprite="particle_spark", PlayOnAwake=False, Looping=False, Burst=60,
+                        Lifetime=1.2, Speed=260, SpeedVariation=120, Spread=360, StartColor=a, EndColor=b,
+                        StartSize=22, EndSize=4, UnscaledTime=True, Seed=7 + i)])
+              for i, (a, b) in enumerate(colours)]
+    return obj("Fireworks", (0, 0), children=bursts, active=False, oid="fireworks")
+
+
+def sound():
+    clips = {
+        "BtnClickSound": ["button_click_1", "button_click_2"], "BlastSound": ["blast_1", "blast_2", "blast_3"],
+        "GameOverSound": ["game_over"], "GameWinSound": ["game_win"], "GunFireSound": ["gun_fire_1", "gun_fire_2"],
+        "MissileLaunchSound": ["missile_launch"], "NegativeClickSound": ["negative_click"],
+        "PurchaseSound": ["purchase"], "ResourceCollectingSound": ["resource_collect_1", "resource_collect_2"],
+        "WarningSound": ["warning"],
+    }
+    return obj("Sound", children=[
+        obj("Music", components=[comp("AudioSource", Clip="music_loop", Loop=True, Volume=0.6)], oid="music"),
+        obj("Effects", components=[comp("AudioSource")], oid="sfx"),
+    ], components=[comp("SoundManager", Music="#music", SfxSound="#sfx", **clips)])
+
+
+def scene():
+    panels = [home_panel(), campaigns_panel(), hangar_panel(), resources_panel(), hud_panel(), settings_panel(),
+              won_panel(), lost_repair_panel(), lost_panel(),
+              simple_overlay("PlaneDetails", 9, "PLANE DETAILS", ui("HangerButtonClick")),
+              simple_overlay("UpgradeCost", 10, "UPGRADE", ui("HangerButtonClick")),
+              simple_overlay("PlanePurchase", 11, "NOT ENOUGH RESOURCES", ui("HangerButtonClick")),
+              pause_panel(),
+              simple_overlay("Leaderboard", 13, "LEADERBOARD", ui("GameHomeButtonClick")),
+              mission_selection_panel(),
+              simple_overlay("Profile", 15, "PILOT PROFILE", ui("GameHomeButtonClick")),
+              simple_overlay("AdReward", 16, "REWARD RECEIVED", ui("GameHomeButtonClick"))]
+    by_index = sorted(panels, key=lambda p: int(p["id"][5:]))
+    # Draw order: the HUD under everything, result and pause overlays over it, the bar on top.
+    order = [4, 0, 1, 2, 3, 5, 14, 9, 10, 11, 13, 6, 7, 8, 12, 15, 16]
+    manager = comp(
+        "GameSceneUIManager",
+        BackGroundObj="#menuBackground", DownButtonsObj="#bottomBar",
+        PopupBG=["#panel%d" % i for i in range(17)],
+        GamePlayDownBtns=["#nav%d" % i for i in range(4)],
+        GamePlayDownBtnSprites=["nav_button", "nav_button_selected"],
+        SoundButton="#soundToggle", PauseSoundButton="#pauseSoundToggle",
+        VibrateButton="#vibrateToggle", PauseVibrateButton="#pauseVibrateToggle",
+        SettingOnImg="toggle_on", SettingOffImg="toggle_off",
+        CampgainMissionNoTxts=["UI/Campaigns/Card%d/Progress" % c for c in range(5)],
+        LevelScreenLockObj=["#slotLock%d" % i for i in range(MISSIONS)],
+        LevelScreenUnlockObj=["#slotOpen%d" % i for i in range(MISSIONS)],
+        LevelScreenSelectObj=["#slotNext%d" % i for i in range(MISSIONS)],
+        LevelScreenHighScoreTxt=["UI/MissionSelection/Slot%d/Best" % i for i in range(MISSIONS)],
+        ResourcesTxts=["UI/Resources/Row%d/Count" % k for k in range(len(RESOURCES))],
+        MissionNoTxt="UI/MissionHud/TopBar/MissionNo", GamePlayUserName="UI/MissionHud/TopBar/PlayerName",
+        GamePlayScoreTxt="UI/MissionHud/TopBar/Score", GamePlayHighScoreTxt="UI/MissionHud/TopBar/Best",
+        PlayerObj="#player", MiniBossHealthObj="#miniBossBar", MainBossHealthObj="#mainBossBar",
+        HitBGGlowObj="#hitGlow", ShieldPowerupFillImg="#shieldGauge", AirSupportFillImg="#airGauge",
+        ShieldParticleObj=["#shield%d" % p for p in range(PLANE_COUNT)],
+        AirSupportObj=["#wingman%d" % p for p in range(PLANE_COUNT)],
+        TemperObjs=["#banner%d" % i for i in range(4)],
+        AllPlayerPlanesObj=["#plane%d" % p for p in range(PLANE_COUNT)],
+        RepairingFillObj="#repairFill", RepairingLoadingTxt="#repairLabel",
+        LevelCompleteFillImage="#progress", LeftTopObj="#leftTop", RightBottomObj="#rightBottom",
+        AllBulletsSprites=["bullet_player_%d" % n for n in range(1, 5)],
+        HomeWithoutSignIn=True,
+    )
+    ui_root = obj("UI", components=[manager], oid="ui", children=[
+        obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
+                                       comp("Animator", Controller="MenuBackground")], oid="menuBackground"),
+        obj("HitGlow", (0, 0), [image("hit_glow", [540, 960], raycast=False)], active=False, oid="hitGlow"),
+    ] + [by_index[i] for i in order] + banners() + [bottom_bar()])
+
+    game = obj("Game Manager", components=[
+        comp("GamePlayManager", CatalogueFile="catalogue/Planes.json", Adtype="Admob",
+             CampaignsMissionObj=["#level%d" % c for c in range(5)], ScreenFlow="#ui",
+             FireWorkPaticleObj="#fireworks",
+             WinScreenResourcesTxts=["UI/MissionWon/Box/Salvage/Win%d/Count" % k for k in range(22)],
+             LoseScreenResourcesTxts=["UI/MissionLostRepair/Box/Kept/Lose%d/Count" % k for k in range(22)],
+             LoseRepairingScreenResourcesTxts=["UI/MissionLostRepair/Box/Repairs/Repair%d/Count" % k
+                                               for k in range(22)]),
+        comp("SaveLoadData"),
+    ], oid="game")
+    camera = obj("Main Camera", components=[comp("Camera", BackgroundColor="#1b3a5c")], oid="camera")
+    levels = obj("Levels", children=[level(c) for c in range(5)])
+    return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player(), fireworks(), ui_root]}
+
+
+# ---- levels and templates ----
+
+KINDS = ["scout", "fighter", "gunship", "bomber"]
+
+
+def level_data(c):
+    """Ten waves of hand-placed enemies, a mini boss half way and the main boss at the end."""
+    waves = [
+        [(-150, 0), (0, 60), (150, 0)],
+        [(-180, 0), (-60, 0), (60, 0), (180, 0)],
+        [(0, 0), (-120, 80), (120, 80)],
+        [(-190, 0), (190, 0), (-90, 110), (90, 110)],
+        [(-140, 0), (140, 0)],
+    ]
+    enemies = []
+    y = 900
+    for wave in range(10):
+        if wave == 5:
+            y += 700  # room for the mini boss
+        shape = waves[(wave + c) % len(waves)]
+        kind = KINDS[(wave + c) % len(KINDS)]
+        for dx, dy in shape:
+            enemies.append({"template": "Enemy" + kind.capitalize(),
+                            "sprite": "enemy_%s_c%d_0" % (kind, c + 1),
+                            "position": [dx, y + dy]})
+        y += 420
+    return {
+        "enemies": enemies,
+        "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1), "position": [0, 3050]},
+        "mainBoss": {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1), "position": [0, 5800]},
+    }
+
+
+def enemy_template(name, sprite, size, collider, plane_type):
+    return obj(name, tag="Enemy", components=[
+        comp("SpriteRenderer", Sprite=sprite, Size=[size, size], SortingOrder=2),
+        comp("Rigidbody2D", BodyType="Kinematic", GravityScale=0),
+        comp("BoxCollider2D", Size=[collider, collider], IsTrigger=True),
+        comp("EnemyPlane", PlaneType=plane_type),
+    ])
+
+
+def templates():
+    made = {"Enemy" + k.capitalize(): enemy_template("Enemy" + k.capitalize(), "enemy_%s_c1_0" % k, 80, 64,
+                                                     "NormalPlane") for k in KINDS}
+    made["MiniBoss"] = enemy_template("MiniBoss", "boss_mini_c1", 220, 180, "MiniBoss")
+    made["MainBoss"] = enemy_template("MainBoss", "boss_main_c1", 300, 240, "MainBoss")
+    return made
+
+
+ANIMATIONS = {
+    "MenuBackground": {"states": [
+        {"name": "HalvornBGAnim", "loop": True, "scale": [[0, [1, 1]], [6, [1.06, 1.06]], [12, [1, 1]]]},
+        {"name": "HalvornUIScreensBG", "loop": False, "scale": [[0, [1.06, 1.06]], [0.4, [1, 1]]]},
+    ]},
+    "PlayerPlane": {"states": [
+        {"name": "PlayerPlaneCome", "loop": False, "position": [[0, [0, -620]], [1.2, [0, -320]]]},
+        {"name": "MissionCompletePlane", "loop": False, "relative": True,
+         "position": [[0, [0, 0]], [1.5, [0, 1100]]]},
+    ]},
+}
+
+
+def write(path, data, keep_existing=False):
+    full = os.path.join(CONTENT, path)
+    if keep_existing and os.path.exists(full):
+        return
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("scene/Main.json", scene())
+    for c in range(5):
+        write("levels/Campaign%d.json" % (c + 1), level_data(c))
+    for name, data in templates().items():
+        write("templates/%s.json" % name, data, keep_existing=True)
+    for name, data in ANIMATIONS.items():
+        write("animations/%s.json" % name, data)
+
+
+if __name__ == "__main__":
+    main()
