@@ -65,6 +65,15 @@ TEST_F(ChoiceListTest, ChoosingTheSameOptionDoesNotNotify) {
     EXPECT_TRUE(values_.empty());
 }
 
+TEST_F(ChoiceListTest, HidingTheWidgetClosesItsOpenList) {
+    Tap({0, 300});
+    list_->Object().SetActive(false);
+    EXPECT_FALSE(list_->IsOpen());
+    list_->Object().SetActive(true);
+    Tap({0, 300});
+    EXPECT_TRUE(list_->IsOpen());  // and the scene unloads with the list open at the end of the test
+}
+
 TEST_F(ChoiceListTest, ValueIsClampedToTheOptions) {
     list_->SetValue(10);
     EXPECT_EQ(list_->Value, 2);
