@@ -130,9 +130,12 @@ ObjectHandle SceneBuilder::BuildObject(const nlohmann::json& node, ObjectHandle 
             BuildTemplateAt(node["template"].get<std::string>(), parent, &node, file, entry, depth + 1);
         if (instance.IsSet() && node.contains("id") && node["id"].is_string()) {
             // The instance's authored id names it in the scope it is placed in.
-            scopes_[scope].ids[node["id"].get<std::string>()] = instance;
+            const std::string id = node["id"].get<std::string>();
+            if (!scopes_[scope].ids.emplace(id, instance).second) {
+                return Fail(file, entry + ".id", "the id '" + id + "' is used twice"), instance;
+            }
             if (scopes_[scope].isScene) {
-                scene_.RegisterId(node["id"].get<std::string>(), instance);
+                scene_.RegisterId(id, instance);
             }
         }
         return instance;
