@@ -27,10 +27,21 @@ void Collider2D::Awake() {
     world.RefreshMass(Handle());
 }
 
+// A disabled collider on an active object keeps its fixture but meets nothing (its contacts end at the
+// next step); a deactivated object's whole body is disabled.
 void Collider2D::OnEnable() {
+    if (fixture_ != nullptr) {
+        fixture_->SetFilterData(b2Filter{});
+    }
     GetScene().System<PhysicsWorld>().RefreshEnabled(Handle());
 }
+
 void Collider2D::OnDisable() {
+    if (fixture_ != nullptr && !IsEnabled()) {
+        b2Filter meetsNothing;
+        meetsNothing.maskBits = 0;
+        fixture_->SetFilterData(meetsNothing);
+    }
     GetScene().System<PhysicsWorld>().RefreshEnabled(Handle());
 }
 

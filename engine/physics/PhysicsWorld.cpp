@@ -234,6 +234,12 @@ class OverlapQuery final : public b2QueryCallback {
         if (!fixture_.IsSensor() && !other->IsSensor()) {
             return true;
         }
+        const b2Filter& mineFilter = fixture_.GetFilterData();
+        const b2Filter& theirFilter = other->GetFilterData();
+        if ((mineFilter.maskBits & theirFilter.categoryBits) == 0 ||
+            (theirFilter.maskBits & mineFilter.categoryBits) == 0) {
+            return true;  // a disabled collider meets nothing
+        }
         // Two kinematic bodies meet twice in the pass (once from each side): keep one.
         if (theirs->GetType() == b2_kinematicBody && theirs < mine) {
             return true;

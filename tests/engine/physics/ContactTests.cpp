@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -140,6 +141,21 @@ TEST_P(TriggerExitOnDeactivateTest, TheSideStillActiveHearsTheExit) {
     Frames(2);
     EXPECT_EQ(Count("zone:TriggerExit bullet"), 1);
     EXPECT_EQ(Count("bullet:TriggerExit zone"), 0) << "an inactive object hears nothing";
+}
+
+TEST_P(TriggerExitOnDeactivateTest, DisablingOnlyTheColliderEndsAndStopsContacts) {
+    Load(ObjectJson({"bullet", "Player", GetParam().moverType, 0, 0}) + ", " +
+         ObjectJson({"zone", "Enemy", "", 0, 0}));
+    Frames(2);
+    ASSERT_EQ(Count("zone:TriggerEnter bullet"), 1);
+    auto* collider = Object("bullet").GetComponent<BoxCollider2D>();
+    collider->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(Count("zone:TriggerExit bullet"), 1);
+    EXPECT_EQ(Count("bullet:TriggerExit zone"), 1) << "the object is still active and hears the end";
+    collider->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Count("zone:TriggerEnter bullet"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerExitOnDeactivateTest,
