@@ -22,6 +22,9 @@ void Collider2D::Awake() {
         definition.shape = &shape;
         definition.isSensor = isTrigger;
         definition.density = 1.0f;  // the Rigidbody2D's mass is applied over it
+        if (!IsEnabled()) {
+            definition.filter.maskBits = 0;  // authored disabled: meets nothing until enabled
+        }
         fixture_ = body.CreateFixture(&definition);
     });
     world.RefreshMass(Handle());

@@ -158,6 +158,17 @@ TEST_P(TriggerExitOnDeactivateTest, DisablingOnlyTheColliderEndsAndStopsContacts
     EXPECT_EQ(Count("zone:TriggerEnter bullet"), 2);
 }
 
+TEST_F(ContactTest, ColliderAuthoredDisabledMeetsNothingUntilEnabled) {
+    Load(R"({ "name": "zone", "components": [ { "type": "BoxCollider2D", "enabled": false,
+              "fields": { "Size": [20, 20], "IsTrigger": true } }, { "type": "Probe" } ] }, )" +
+         ObjectJson({"bullet", "Player", "Dynamic", 0, 0}));
+    Frames(2);
+    EXPECT_EQ(Count("zone:TriggerEnter bullet"), 0);
+    Object("zone").GetComponent<BoxCollider2D>()->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Count("zone:TriggerEnter bullet"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerExitOnDeactivateTest,
                          ::testing::Values(ExitCase{"Dynamic", "Dynamic"},
                                            ExitCase{"Kinematic", "Kinematic"}),
