@@ -4,7 +4,8 @@
 // 12 pause, 13 leaderboard, 14 mission selection, 15 profile, 16 ad reward) and shows one at a time,
 // drives the bottom bar (0 hangar, 1 campaigns, 2 resources, 3 marketplace), starts missions, pauses
 // and resumes them, unlocks missions, and signs the player out after a long absence. It also shows the
-// warning banners and plays the repair animation of a lost mission.
+// warning banners, runs the two support actions (shield, air support) and plays the repair animation
+// of a lost mission.
 //
 // Its handlers are bound to buttons by name ("GameSceneUIManager.LevelButtonClick(3)", see
 // RegisterScreenComponents). Scene references are set in content; code assigns none of them.
@@ -115,10 +116,22 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     void ResumeGameBtnClick();
     void SoundButtonClick();
     void VibrateButtonClick();
+    // Support buttons on the HUD: a ready button (gauge 0) turns its support on for 5 s, then recharges.
+    void ShieldObjOnOff();
+    void AirSupportObjOnOff();
     // Returning to the app: after more than 5 minutes away, signs out and restarts the scene.
     void BackToGame();
 
   private:
+    // A support action: its gauge, its per-plane effect objects and whether it raises the shield flag.
+    struct Support {
+        engine::ObjectRef GameSceneUIManager::*gauge;
+        std::vector<engine::ObjectRef> GameSceneUIManager::*effects;
+        bool shield;
+    };
+
+    void StartSupport(Support support);
+    engine::Task SupportCycle(Support support);
     void SoundUISetup();
     void VibrateUISetup();
     void SetTimeScale(float scale);

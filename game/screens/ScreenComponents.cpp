@@ -74,6 +74,8 @@ constexpr std::pair<const char*, void (Manager::*)()> kHandlers[] = {
     {"ResumeGameBtnClick", &Manager::ResumeGameBtnClick},
     {"SoundButtonClick", &Manager::SoundButtonClick},
     {"VibrateButtonClick", &Manager::VibrateButtonClick},
+    {"ShieldObjOnOff", &Manager::ShieldObjOnOff},
+    {"AirSupportObjOnOff", &Manager::AirSupportObjOnOff},
 };
 
 // Handlers with a number.
