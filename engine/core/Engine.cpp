@@ -74,6 +74,12 @@ ContentStatus Engine::LoadSceneText(std::string_view jsonText, const std::string
 }
 
 Scene& Engine::ResetScene(std::string name) {
+    if (scene_) {
+        for (EngineSystem* system : systems_) {
+            system->SceneUnloading(*this, *scene_);
+        }
+        scene_.reset();  // nothing is kept, not even objects kept across reloads
+    }
     (void)BuildScene([](Scene&) { return ContentStatus(); }, std::move(name));
     return *scene_;
 }

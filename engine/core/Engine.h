@@ -53,7 +53,8 @@ class Engine {
                               const std::filesystem::path& sceneFile);
     // Replaces the current scene's objects by ones built from text (tests).
     ContentStatus LoadSceneText(std::string_view jsonText, const std::string& file = "scene.json");
-    // An empty scene (tests that build objects in code).
+    // A new, empty Scene object (tests that build objects in code): everything of the old one is
+    // destroyed, also objects kept across reloads, and references into it must not be used again.
     Scene& ResetScene(std::string name = "Empty");
 
     bool HasScene() const { return scene_ != nullptr; }

@@ -31,6 +31,9 @@ class RegisteredSingleton : public engine::Component {
             return;
         }
         registered = static_cast<T*>(this);
+        if constexpr (kPersistent) {
+            GetScene().KeepAcrossReload(Handle());  // its object (a root object) outlives scene reloads
+        }
     }
 
     void OnDestroy() override {
@@ -51,8 +54,8 @@ class RegisteredSingleton : public engine::Component {
 template <class T>
 class Singleton : public detail::RegisteredSingleton<T, false> {};
 
-// For an instance meant to outlive scene loads. The engine rebuilds the whole scene on a reload, so
-// the registration then follows the newly built instance.
+// For an instance meant to outlive scene loads: once registered, its object (which must be a root
+// object) is kept across scene reloads, and the copy the reloaded scene brings destroys itself.
 template <class T>
 class SingletonPersistent : public detail::RegisteredSingleton<T, true> {};
 

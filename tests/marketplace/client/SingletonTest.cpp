@@ -54,6 +54,16 @@ TEST_F(SingletonTest, SceneUnloadEndsTheRegistration) {
     EXPECT_EQ(Keeper::Instance(), nullptr);
 }
 
+TEST_F(SingletonTest, PersistentInstanceOutlivesASceneReload) {
+    const auto keeperObject = MakeObject("keeper");
+    Keeper& keeper = Object(keeperObject).AddComponent<Keeper>();
+    Object(MakeObject("desk")).AddComponent<Desk>();
+    ASSERT_TRUE(engine_.LoadSceneText(R"({ "objects": [] })").Ok());
+    EXPECT_EQ(Desk::Instance(), nullptr);
+    EXPECT_EQ(Keeper::Instance(), &keeper);
+    EXPECT_TRUE(Scene().IsAlive(keeperObject));
+}
+
 TEST_F(SingletonTest, KindsKeepSeparateRegistrations) {
     const auto a = MakeObject("a");
     const auto b = MakeObject("b");
