@@ -363,7 +363,6 @@ void Scene::ClearForReload() {
         }
     }
     DestroyPending();
-    delayed_.clear();
 }
 
 SceneSystem* Scene::FindSystem(std::type_index type) const {
