@@ -323,6 +323,7 @@ TEST_F(ContentTest, SceneReloadRebuildsFromTheFile) {
     scene.KeepAcrossReload(kept);
     scene.KeepAcrossReload(scene.CreateObject("child", kept));  // refused: not a root
     const ObjectRef oldReference(scene, before);
+    scene.Destroy(kept, 0.5f);  // a timed destruction survives the reload with its object
     engine.RequestSceneReload();
     engine.Step(1.0 / 60.0);
     EXPECT_EQ(&engine.GetScene(), &scene);
@@ -334,6 +335,12 @@ TEST_F(ContentTest, SceneReloadRebuildsFromTheFile) {
     const std::vector<std::string> expected{"a:Awake",     "a:OnEnable",  "a:Start", "a:Update",
                                             "a:OnDisable", "a:OnDestroy", "a:Awake", "a:OnEnable"};
     EXPECT_EQ(journal, expected);
+    for (int frame = 1; frame < 29; ++frame) {
+        engine.Step(1.0 / 60.0);
+    }
+    EXPECT_TRUE(scene.IsAlive(kept));
+    engine.Step(1.0 / 60.0);
+    EXPECT_FALSE(scene.IsAlive(kept));
     std::filesystem::remove_all(dir);
 }
 
