@@ -425,6 +425,10 @@ ContentStatus CheckTemplate(Scene& scene, std::string_view name) {
 
 ObjectHandle InstantiateTemplate(Scene& scene, std::string_view name, ObjectHandle parent, Vec2 worldPosition,
                                  float worldRotation) {
+    if (!scene.GetEngine().Templates().Contains(name)) {
+        LogError("Instantiate: unknown template '" + std::string(name) + "'");
+        return {};
+    }
     SceneBuilder builder(scene);
     const ObjectHandle root = builder.BuildTemplate(name, parent, nullptr, "Instantiate", std::string(name));
     ContentStatus status = builder.Status();

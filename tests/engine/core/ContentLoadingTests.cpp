@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectPool.h"
 #include "tests/engine/core/Probe.h"
 
@@ -69,6 +70,7 @@ constexpr const char* kBulletTemplate = R"({
 class ContentTest : public ::testing::Test {
   protected:
     ContentTest() : journalScope(journal) {
+        previousSink = SetLogSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
         RegisterTestComponents(engine.Registry());
         EXPECT_TRUE(engine.Templates().Add("Bullet", kBulletTemplate, "templates/Bullet.json").Ok());
         engine.SetAssetCheck([](AssetKind kind, std::string_view name) {
@@ -80,6 +82,10 @@ class ContentTest : public ::testing::Test {
         return status ? std::string("loaded") : status.Error().Message();
     }
 
+    ~ContentTest() override { SetLogSink(previousSink); }
+
+    std::vector<std::string> logLines;
+    LogSink previousSink;
     Engine engine;
     std::vector<std::string> journal;
     JournalScope journalScope;
@@ -160,6 +166,7 @@ TEST_F(ContentTest, TemplateInstancesHaveLocalReferencesAndPlacement) {
     EXPECT_EQ(scene.Get(tip)->GetTransform().Position(), (Vec2{50, -10}));
     EXPECT_EQ(journal.back(), "Bullet:OnEnable") << "Awake and OnEnable run inside Instantiate";
     EXPECT_FALSE(scene.Instantiate({"NoSuchTemplate"}, {}, {}, 0.0f).IsSet());
+    EXPECT_EQ(logLines, (std::vector<std::string>{"Instantiate: unknown template 'NoSuchTemplate'"}));
 }
 
 TEST_F(ContentTest, FillPoolMakesInactiveInstancesThatTakeFromPoolHandsOut) {
@@ -322,6 +329,9 @@ TEST_F(ContentTest, SceneReloadRebuildsFromTheFile) {
     const ObjectHandle kept = scene.CreateObject("service");
     scene.KeepAcrossReload(kept);
     scene.KeepAcrossReload(scene.CreateObject("child", kept));  // refused: not a root
+    EXPECT_EQ(
+        logLines,
+        (std::vector<std::string>{"'child' is not a root object and cannot be kept across scene reloads"}));
     const ObjectRef oldReference(scene, before);
     scene.Destroy(kept, 0.5f);  // a timed destruction survives the reload with its object
     engine.RequestSceneReload();
