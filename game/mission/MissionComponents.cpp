@@ -1,8 +1,8 @@
 // The mission gameplay components and their content fields.
 #include "game/mission/MissionComponents.h"
 
+#include "game/mission/CombatComponents.h"
 #include "game/mission/EnemyManageWithScreen.h"
-#include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/mission/SaveLoadData.h"
@@ -33,9 +33,7 @@ void RegisterMissionComponents(engine::ComponentRegistry& registry) {
             .Field("LevelFile", &LevelScrolling::LevelFile);
     });
     registry.Register<EnemyManageWithScreen>("EnemyManageWithScreen");
-    registry.Register<EnemyPlane>("EnemyPlane", [](engine::Fields<EnemyPlane>& f) {
-        f.Enum("PlaneType", &EnemyPlane::PlaneType, {"NormalPlane", "MiniBoss", "MainBoss"});
-    });
+    RegisterCombatComponents(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,82 @@
+// Bullet lifetime and hits.
+#include "game/mission/Bullet.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Device.h"
+#include "game/mission/EnemyManageWithScreen.h"
+#include "game/mission/EnemyPlane.h"
+#include "game/mission/Hits.h"
+#include "game/mission/PlayerPlane.h"
+#include "game/state/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kLifetimeSeconds = 2.0f;
+constexpr float kHitEffectSeconds = 2.0f;
+// An enemy hit costs three times its damage in score.
+constexpr int32_t kPlayerHitScoreFactor = 3;
+
+}  // namespace
+
+void Bullet::OnEnable() {
+    if (BulletType == BulletTypes::EnemyBullet) {
+        GetScene().Destroy(Handle(), kLifetimeSeconds);
+    } else {
+        StartTask(BulletFalse());
+    }
+}
+
+engine::Task Bullet::BulletFalse() {
+    co_await engine::WaitRealSeconds(kLifetimeSeconds);
+    Object().SetActive(false);
+}
+
+void Bullet::OnTriggerEnter2D(engine::ObjectHandle other) {
+    engine::GameObject* touched = GetScene().Get(other);
+    if (touched == nullptr) {
+        return;
+    }
+    if (BulletType == BulletTypes::PlayerBullet && touched->CompareTag(kEnemyTag)) {
+        HitEnemy(*touched);
+    } else if (BulletType == BulletTypes::EnemyBullet && touched->CompareTag(kPlayerTag) &&
+               !GameManager::isPlayerShield) {
+        HitPlayer(*touched);
+    } else if (IsScreenEdge(*touched)) {
+        if (BulletType == BulletTypes::PlayerBullet) {
+            Object().SetActive(false);
+        } else {
+            GetScene().Destroy(Handle());
+        }
+    }
+}
+
+void Bullet::HitEnemy(engine::GameObject& enemy) {
+    if (enemy.GetComponent<EnemyPlane>() == nullptr) {
+        return;  // an "Enemy" collider without a plane takes no hits
+    }
+    const engine::Vec2 where = GetTransform().Position();
+    AddToScore(ScorePoints(Damage));
+    DamageEnemy(enemy, Damage);
+    // The template of a player's hit effect ends by itself.
+    SpawnEffect(GetScene(), BulletParticle, where, 0.0f);
+    Object().SetActive(false);
+}
+
+void Bullet::HitPlayer(engine::GameObject& player) {
+    PlayerPlane* plane = player.GetComponent<PlayerPlane>();
+    if (plane == nullptr) {
+        return;
+    }
+    AddToScore(-kPlayerHitScoreFactor * ScorePoints(Damage));
+    if (GameManager::isVibrateOn()) {
+        engine::Vibrate();
+    }
+    plane->Health -= Damage;
+    plane->SetDamageUI();
+    SpawnEffect(GetScene(), BulletParticle, GetTransform().Position(), kHitEffectSeconds);
+    GetScene().Destroy(Handle());
+}
+
+}  // namespace game

@@ -1,0 +1,242 @@
+// The player's plane: statistics, drag, volleys, bombs and the health bar.
+#include "game/mission/PlayerPlane.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/mission/Bomb.h"
+#include "game/mission/Bullet.h"
+#include "game/mission/CombatHud.h"
+#include "game/mission/EnemyPlane.h"
+#include "game/mission/GamePlayManager.h"
+#include "game/mission/GameUnits.h"
+#include "game/mission/Hits.h"
+#include "game/mission/LevelScrolling.h"
+#include "game/mission/MissionWarnings.h"
+#include "game/mission/Muzzle.h"
+#include "game/screens/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/PlaneStatistic.h"
+
+namespace game {
+namespace {
+
+constexpr float kBombSearchDistance = 3000.0f * kUnit;
+constexpr float kLowHealthFraction = 0.2f;
+constexpr int kLowHealthBanner = 3;
+constexpr float kBlastSeconds = 2.0f;
+
+const CombatHud* Hud() {
+    return CombatHud::instance;
+}
+
+void PlaySound(std::string_view name) {
+    if (SoundManager::instance != nullptr) {
+        SoundManager::instance->SoundBtnClicked(name);
+    }
+}
+
+void SetShown(const engine::ObjectRef& ref, bool shown) {
+    if (engine::GameObject* object = ref.Get()) {
+        object->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+// ---- Statistics ----
+
+void PlayerPlane::OnEnable() {
+    const GamePlayManager* controller = GamePlayManager::instance;
+    if (controller == nullptr || PlaneNo < 0 ||
+        static_cast<size_t>(PlaneNo) >= controller->AllPlane.Plane.size()) {
+        engine::LogError("PlayerPlane: no catalogue entry for plane " + std::to_string(PlaneNo));
+    } else {
+        TakeStatistics(controller->AllPlane.Plane[static_cast<size_t>(PlaneNo)]);
+    }
+    Health = FullHealth;
+    ShowHealthBar(1);
+}
+
+void PlayerPlane::TakeStatistics(const Planes& plane) {
+    FireDamage = StatisticValue(plane, PlaneStatistic::FirePower);
+    FirePauseRate = StatisticValue(plane, PlaneStatistic::FireRate);
+    FullHealth = StatisticValue(plane, PlaneStatistic::Defence);
+    BombDamage = StatisticValue(plane, PlaneStatistic::BombDamage);
+    BombPauseRate = StatisticValue(plane, PlaneStatistic::BombRate);
+    FirePositions = FireOriginCount(plane);
+}
+
+// ---- Every frame ----
+
+void PlayerPlane::Update() {
+    if (!GameManager::isGamePlayRunning) {
+        return;
+    }
+    FollowPointer();
+    if (GameManager::isCanShoot) {
+        const GamePlayManager* controller = GamePlayManager::instance;
+        const bool known = controller != nullptr && PlaneNo >= 0 &&
+                           static_cast<size_t>(PlaneNo) < controller->AllPlane.Plane.size();
+        FireVolley(known ? controller->AllPlane.Plane[static_cast<size_t>(PlaneNo)].PlaneFirePowerLevel : 0);
+    }
+    if (GameManager::isBombThrow) {
+        ThrowBomb();
+    }
+}
+
+void PlayerPlane::FollowPointer() {
+    if (!engine::Input::GetPointer()) {
+        return;
+    }
+    const engine::Vec2 finger = engine::Input::PointerWorldPosition(GetScene());
+    engine::Transform& self = GetTransform();
+    if (engine::Input::GetPointerDown()) {
+        StartPos = self.Position() - finger;
+    }
+    engine::Vec2 wanted = finger + StartPos;
+    const CombatHud* hud = Hud();
+    const engine::GameObject* leftTop = hud != nullptr ? hud->LeftTop().Get() : nullptr;
+    const engine::GameObject* rightBottom = hud != nullptr ? hud->RightBottom().Get() : nullptr;
+    if (leftTop != nullptr && rightBottom != nullptr) {
+        const engine::Vec2 lt = leftTop->GetTransform().Position();
+        const engine::Vec2 rb = rightBottom->GetTransform().Position();
+        wanted.x = std::clamp(wanted.x, lt.x, std::max(lt.x, rb.x));
+        wanted.y = std::clamp(wanted.y, rb.y, std::max(rb.y, lt.y));
+    }
+    self.SetPosition(wanted);
+}
+
+void PlayerPlane::FireVolley(int32_t firePowerLevel) {
+    const CombatHud* hud = Hud();
+    const engine::ObjectHandle pool = hud != nullptr ? hud->BulletPool().Handle() : engine::ObjectHandle{};
+    for (int32_t i = 0; i < FirePositions; ++i) {
+        const size_t muzzle = static_cast<size_t>(i);
+        const engine::GameObject* origin = muzzle < FireOrigins.size() ? FireOrigins[muzzle].Get() : nullptr;
+        engine::GameObject* bullet =
+            GetScene().Get(engine::TakeFromPool(GetScene(), pool, GameManager::GeneratedBulletNo));
+        if (origin == nullptr || bullet == nullptr) {
+            engine::LogError("PlayerPlane: no muzzle point or pooled bullet for fire position " +
+                             std::to_string(i));
+            break;
+        }
+        const std::vector<engine::SpriteRef>& sprites = hud->BulletSprites();
+        auto* renderer = bullet->GetComponent<engine::SpriteRenderer>();
+        if (!sprites.empty() && renderer != nullptr) {
+            renderer->SetSprite(sprites[static_cast<size_t>(firePowerLevel) % sprites.size()]);
+        }
+        bullet->SetActive(true);
+        if (auto* body = bullet->GetComponent<engine::Rigidbody2D>()) {
+            body->SetVelocity({0, 0});
+        }
+        bullet->GetTransform().SetPosition(origin->GetTransform().Position());
+        if (auto* shot = bullet->GetComponent<Bullet>()) {
+            shot->BulletType = Bullet::BulletTypes::PlayerBullet;
+            shot->Damage = FireDamage;
+        }
+        PushFromMarker(*bullet, *origin, FireDirection, muzzle);
+    }
+    GameManager::isCanShoot = false;
+    StartTask(BulletPauseTime());
+}
+
+void PlayerPlane::ThrowBomb() {
+    NearestEnemyObj = {};
+    NearestEnemyDist = kBombSearchDistance;
+    const engine::Vec2 here = GetTransform().Position();
+    if (const LevelScrolling* level = LevelScrolling::instance) {
+        for (const engine::ObjectRef& candidate : level->AllEnemyObj) {
+            engine::GameObject* enemy = candidate.Get();
+            if (enemy == nullptr) {
+                continue;
+            }
+            const float distance = engine::Distance(enemy->GetTransform().Position(), here);
+            const EnemyPlane* plane = enemy->GetComponent<EnemyPlane>();
+            if (distance < NearestEnemyDist && plane != nullptr && plane->isOnGamePlay &&
+                enemy->ActiveSelf() && plane->Health > 0) {
+                NearestEnemyDist = distance;
+                NearestEnemyObj = candidate;
+            }
+        }
+    }
+    const CombatHud* hud = Hud();
+    if (NearestEnemyObj && hud != nullptr) {
+        PlaySound("MissileLaunchClicked");
+        engine::GameObject* bomb = GetScene().Get(
+            engine::TakeFromPool(GetScene(), hud->BombPool().Handle(), GameManager::GeneratedBombNo));
+        if (bomb != nullptr) {
+            bomb->SetActive(true);
+            bomb->GetTransform().SetPosition(here);
+            if (auto* homing = bomb->GetComponent<Bomb>()) {
+                homing->Target = NearestEnemyObj;
+                homing->Damage = BombDamage;
+            }
+        }
+    }
+    GameManager::isBombThrow = false;
+    StartTask(BombPauseTime());
+}
+
+engine::Task PlayerPlane::BulletPauseTime() {
+    co_await engine::WaitRealSeconds(FirePauseRate);
+    GameManager::isCanShoot = true;
+}
+
+engine::Task PlayerPlane::BombPauseTime() {
+    co_await engine::WaitRealSeconds(BombPauseRate);
+    GameManager::isBombThrow = true;
+}
+
+// ---- Health ----
+
+void PlayerPlane::ShowHealthBar(float fraction) {
+    barFraction_ = fraction;
+    if (engine::GameObject* bar = DamageScrollUI.Get()) {
+        bar->GetTransform().SetLocalScale({fraction, 1});
+    }
+}
+
+void PlayerPlane::SetDamageUI() {
+    if (barFraction_ <= 0) {
+        Destroyed();
+        return;
+    }
+    const float fraction = Health / FullHealth;
+    ShowHealthBar(fraction);
+    if (fraction < kLowHealthFraction) {
+        PlaySound("WarningClicked");
+        if (const CombatHud* hud = Hud()) {
+            SetShown(hud->HitGlow(), true);
+        }
+        if (MissionWarnings* warnings = MissionWarnings::instance) {
+            warnings->TemperObjOnOff(kLowHealthBanner);
+        }
+    }
+}
+
+void PlayerPlane::Destroyed() {
+    PlaySound("BlastClicked");
+    SpawnEffect(GetScene(), BlastParticle, GetTransform().Position(), kBlastSeconds);
+    ShowHealthBar(0);
+    Object().SetActive(false);
+    if (GamePlayManager* controller = GamePlayManager::instance) {
+        controller->GameOver("Lose");
+    }
+    if (const CombatHud* hud = Hud()) {
+        SetShown(hud->HitGlow(), false);
+        const std::vector<engine::ObjectRef>& banners = hud->Banners();
+        if (banners.size() > static_cast<size_t>(kLowHealthBanner)) {
+            SetShown(banners[kLowHealthBanner], false);
+        }
+    }
+}
+
+}  // namespace game

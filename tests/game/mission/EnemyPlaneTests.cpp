@@ -1,0 +1,187 @@
+// Enemy planes: health at restart by kind, campaign and mission; volleys only while in play; boss power
+// shots of as many bullets as the mission number; destruction with its drop, the mini boss's win or
+// the main boss's entry, and the main boss's win.
+#include "game/mission/EnemyPlane.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/TemplateLibrary.h"
+#include "engine/core/Transform.h"
+#include "game/mission/LevelScrolling.h"
+#include "game/mission/ResourceDropper.h"
+#include "tests/game/mission/CombatSceneFixture.h"
+
+namespace game {
+namespace {
+
+class RecordingDropper : public ResourceDropper {
+  public:
+    struct Drop {
+        engine::Vec2 where;
+        PlaneTypes type;
+    };
+    std::vector<Drop> drops;
+    void CreateResourcesPrefab(engine::Vec2 Pos, PlaneTypes planeTypes) override {
+        drops.push_back({Pos, planeTypes});
+    }
+};
+
+class EnemyScene : public testing::CombatScene {
+  protected:
+    void SetUp() override {
+        CombatScene::SetUp();
+        ASSERT_TRUE(engine_.Templates()
+                        .Add("TestEnemyShot",
+                             R"({"name": "Shot", "tag": "EnemyShot",
+                                 "components": [{"type": "Bullet", "fields": {"BulletType": "EnemyBullet"}}]})",
+                             "TestEnemyShot.json")
+                        .Ok());
+        ResourceDropper::instance = &dropper_;
+    }
+    void TearDown() override {
+        ResourceDropper::instance = nullptr;
+        CombatScene::TearDown();
+    }
+    // Gives enemy `i` `muzzles` volley muzzle points and ten power muzzle points, all under it.
+    void Arm(int i, int muzzles) {
+        EnemyPlane& enemy = Enemy(i);
+        const engine::ObjectHandle self = enemy.Handle();
+        enemy.BulletPrefab.name = "TestEnemyShot";
+        for (int m = 0; m < muzzles; ++m) {
+            enemy.FireOrigins.emplace_back(Scene(), Scene().CreateObject("Gun" + std::to_string(m), self));
+        }
+        for (int m = 0; m < 10; ++m) {
+            enemy.PowerFireOrigins.emplace_back(Scene(),
+                                                Scene().CreateObject("Power" + std::to_string(m), self));
+        }
+    }
+    int ShotsInScene() {
+        std::vector<engine::ObjectHandle> shots;
+        Scene().FindAllWithTag("EnemyShot", shots);
+        return static_cast<int>(shots.size());
+    }
+    void Kill(int i) {
+        Enemy(i).Health = 0;
+        Enemy(i).SetDamageUI();
+    }
+    RecordingDropper dropper_;
+};
+
+TEST_F(EnemyScene, RestartGivesFullHealthForKindCampaignAndMission) {
+    struct Case {
+        int campaign, mission;
+        PlaneTypes type;
+        float health;
+    };
+    const Case cases[] = {
+        {0, 1, PlaneTypes::NormalPlane, 6.6667f},   {0, 1, PlaneTypes::MiniBoss, 50},
+        {0, 1, PlaneTypes::MainBoss, 200},          {2, 5, PlaneTypes::NormalPlane, 166.667f},
+        {2, 5, PlaneTypes::MiniBoss, 1250},         {2, 5, PlaneTypes::MainBoss, 5000},
+        {4, 10, PlaneTypes::NormalPlane, 333.333f}, {4, 10, PlaneTypes::MiniBoss, 2500},
+        {4, 10, PlaneTypes::MainBoss, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.campaign) + "/" + std::to_string(c.mission));
+        Enemy(0).PlaneType = c.type;
+        Enemy(0).Health = 1;
+        Enemy(0).isOnGamePlay = true;
+        StartMission(c.campaign, c.mission);
+        EXPECT_NEAR(Enemy(0).FullHealth, c.health, 1e-3);
+        EXPECT_EQ(Enemy(0).Health, Enemy(0).FullHealth);
+        EXPECT_FALSE(Enemy(0).isOnGamePlay) << "waits for the top zone";
+    }
+}
+
+TEST_F(EnemyScene, AnEnemyFiresOnlyWhileInPlay) {
+    Arm(0, 2);
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    engine_.Step(kFrame);
+    EXPECT_EQ(ShotsInScene(), 0) << "not yet in play";
+    Enemy(0).isOnGamePlay = true;
+    engine_.Step(kFrame);
+    EXPECT_EQ(ShotsInScene(), 2) << "one bullet per muzzle point";
+    Enemy(0).isOnGamePlay = false;  // left through the bottom zone
+    StepSeconds(1.5);
+    EXPECT_TRUE(Enemy(0).isCanShoot) << "ready, but out of play";
+    engine_.Step(kFrame);
+    EXPECT_EQ(ShotsInScene(), 2) << "no new volley; the first two are still flying";
+}
+
+TEST_F(EnemyScene, APowerShotHasAsManyBulletsAsTheMissionNumber) {
+    for (int mission : {1, 3, 10}) {
+        SCOPED_TRACE(mission);
+        EnemyPlane& boss = Enemy(1);
+        boss.PlaneType = PlaneTypes::MiniBoss;
+        boss.FireOrigins.clear();
+        boss.PowerFireOrigins.clear();
+        Arm(1, 0);
+        boss.isCanShootExtraBullet = true;
+        const int32_t before = boss.ExtraBulletsNo;
+        StartMission(0, mission);
+        GameManager::isCanShoot = GameManager::isBombThrow = false;
+        boss.isOnGamePlay = true;
+        engine_.Step(kFrame);
+        EXPECT_EQ(boss.ExtraBulletsNo - before, mission);
+        EXPECT_FALSE(boss.isCanShootExtraBullet);
+        Object("Level").SetActive(false);  // ends the pacing and clears the shots' owner
+        StepSeconds(2.1);                  // the shots are destroyed 2 s after they were made
+        EXPECT_EQ(ShotsInScene(), 0);
+    }
+}
+
+TEST_F(EnemyScene, NormalEnemiesHaveNoPowerShot) {
+    Arm(2, 0);
+    StartMission(0, 5);
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    Enemy(2).isOnGamePlay = true;
+    engine_.Step(kFrame);
+    EXPECT_EQ(Enemy(2).ExtraBulletsNo, 0);
+}
+
+TEST_F(EnemyScene, DestructionDropsResourcesAndHidesTheEnemy) {
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    Enemy(1).Health = 0.5f;
+    Enemy(1).SetDamageUI();
+    EXPECT_TRUE(Object("Level/E1").ActiveSelf()) << "health left";
+    Kill(1);
+    EXPECT_FALSE(Object("Level/E1").ActiveSelf());
+    ASSERT_EQ(dropper_.drops.size(), 1u);
+    EXPECT_EQ(dropper_.drops[0].where, (engine::Vec2{100, 100}));
+    EXPECT_EQ(dropper_.drops[0].type, PlaneTypes::NormalPlane);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"blast_1"});
+    EXPECT_FALSE(GamePlayManager::instance->IsMissionEnding());
+}
+
+TEST_F(EnemyScene, TheMiniBossWinsMissionsOneToNineAndRevealsTheMainBossInTen) {
+    // E2 is the main boss inside a container; the mini boss is E0.
+    Enemy(0).PlaneType = PlaneTypes::MiniBoss;
+    Enemy(2).PlaneType = PlaneTypes::MainBoss;
+    const engine::ObjectHandle container = Scene().CreateObject("BigBoss", Object("Level").Handle());
+    Object("Level/E2").GetTransform().SetParent(container);
+    LevelScrolling& level = *Object("Level").GetComponent<LevelScrolling>();
+    level.BigBossEnemyObj = engine::ObjectRef(Scene(), container);
+
+    auto boss = [this]() -> EnemyPlane& { return *Object("Level/BigBoss/E2").GetComponent<EnemyPlane>(); };
+
+    StartMission(0, 9);
+    Kill(0);
+    EXPECT_TRUE(GamePlayManager::instance->IsMissionEnding()) << "mission 9: the mini boss's fall wins";
+
+    GamePlayManager::instance->ResetMissionTally();
+    StartMission(0, 10);
+    EXPECT_FALSE(Scene().Get(container)->ActiveSelf());
+    Kill(0);
+    EXPECT_FALSE(GamePlayManager::instance->IsMissionEnding());
+    EXPECT_TRUE(Scene().Get(container)->ActiveSelf());
+    EXPECT_TRUE(Object("Level/BigBoss/E2").ActiveSelf());
+    EXPECT_TRUE(boss().isOnGamePlay) << "the main boss enters play at once";
+    EXPECT_FLOAT_EQ(boss().FullHealth, 2000);
+    boss().Health = 0;
+    boss().SetDamageUI();
+    EXPECT_TRUE(GamePlayManager::instance->IsMissionEnding()) << "the main boss's fall wins";
+}
+
+}  // namespace
+}  // namespace game
