@@ -1,0 +1,13 @@
+// Registration of the advertising components (AdManager, AdNetworkManagement, AdStage, AdView) and of
+// the managers' command handlers for button bindings ("AdManager.ButtonClick(ShowInterstitialAd)").
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace ads {
+
+void RegisterAdComponents(engine::ComponentRegistry& registry);
+
+}  // namespace ads

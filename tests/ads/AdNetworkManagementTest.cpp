@@ -1,0 +1,129 @@
+// AdNetworkManagement: initialisation once, the placements' loads and shows with their log lines, the
+// banner positions, and the reward only for the rewarded placement watched to its end.
+#include <gtest/gtest.h>
+
+#include "ads/AdNetworkManagement.h"
+#include "ads/AdStage.h"
+#include "engine/config/Settings.h"
+#include "engine/core/GameObjectInl.h"
+#include "marketplace/client/APIManager.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace ads::testing {
+namespace {
+
+class AdNetworkManagementTest : public AdsFixture {
+  protected:
+    AdNetworkManagement& Start() {
+        manager_ = &Add<AdNetworkManagement>("AdNetworkManagement");
+        Frames(3);
+        return *manager_;
+    }
+    AdStage& Stage() { return *AdStage::instance; }
+    // Shows the rewarded placement and lets it run `seconds` (the fake fill lasts one second).
+    void WatchRewarded(double seconds) {
+        manager_->ButtonClick("ShowRewardedAd");
+        Frames(3);
+        ASSERT_NE(Stage().FullScreenAd(), nullptr);
+        Seconds(seconds);
+    }
+
+    AdNetworkManagement* manager_ = nullptr;
+};
+
+TEST_F(AdNetworkManagementTest, InitialisesAndLoadsTheRewardedPlacement) {
+    Start();
+    EXPECT_TRUE(Logged("initialized ad complete"));
+    EXPECT_TRUE(Logged("Loading Ad: Rewarded_Android"));
+    EXPECT_TRUE(Logged("Ad Loaded: Rewarded_Android"));
+    ASSERT_EQ(server_->Fills().size(), 1u);
+    EXPECT_EQ(server_->Fills()[0].request.unit, "Rewarded_Android");
+    EXPECT_EQ(server_->Fills()[0].request.format, AdFormat::Rewarded);
+    EXPECT_EQ(server_->Fills()[0].request.playerId, "u-1");
+}
+
+TEST_F(AdNetworkManagementTest, ASecondCopyDoesNotInitialiseAgain) {
+    Start();
+    Add<AdNetworkManagement>("SecondCopy");
+    Frames(3);
+    EXPECT_EQ(server_->Probes(), 1);
+}
+
+TEST_F(AdNetworkManagementTest, FailedInitialisationIsLoggedAsAnErrorAndNothingLoads) {
+    server_->Unreachable(true);
+    Start();
+    EXPECT_TRUE(Logged("initilized failed INTERNAL_ERROR"));
+    EXPECT_TRUE(server_->Fills().empty());
+    manager_->ButtonClick("ShowRewardedAd");
+    Frames(3);
+    EXPECT_TRUE(Logged("Error showing Ad Unit Rewarded_Android: NOT_INITIALIZED - not initialized"));
+    EXPECT_TRUE(Logged("Error loading Ad Unit Rewarded_Android: INITIALIZE_FAILED - not initialized"));
+}
+
+TEST_F(AdNetworkManagementTest, CompletedRewardedVideoRunsTheRewardPathAndLoadsAgain) {
+    Start();
+    WatchRewarded(1.2);
+    EXPECT_TRUE(RewardShown());
+    const auto rewards = Sent(&SentRequest::IsReward);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(engine::FindHeader(rewards[0].request.headers, "X-Ad-View-Ticket"), "ticket-1");
+    // The load at start-up, the one after the show command and the one after the reward.
+    EXPECT_EQ(server_->Fills().size(), 3u);
+}
+
+TEST_F(AdNetworkManagementTest, SkippedVideoGivesNothing) {
+    Start();
+    manager_->ButtonClick("ShowRewardedAd");
+    Frames(3);
+    ASSERT_NE(Stage().FullScreenAd(), nullptr);
+    Stage().FullScreenAd()->CloseClick();
+    Seconds(1.5);
+    EXPECT_FALSE(RewardShown());
+    EXPECT_TRUE(Sent(&SentRequest::IsReward).empty());
+    EXPECT_TRUE(Sent(&SentRequest::IsProfile).empty());
+}
+
+TEST_F(AdNetworkManagementTest, CompletedInterstitialGivesNothingAndEndsWithABottomBanner) {
+    Start();
+    manager_->ButtonClick("RequestTopBannerAd");
+    manager_->ButtonClick("RequestInterstitialAd");
+    Frames(4);
+    ASSERT_NE(Stage().Banner(), nullptr);
+    EXPECT_EQ(Stage().BannerPosition(), BannerPlace::Top);
+    manager_->ButtonClick("ShowInterstitialAd");
+    Frames(4);
+    EXPECT_TRUE(Logged("Showing Ad: Interstitial_Android"));
+    EXPECT_TRUE(Logged("Banner loaded"));
+    EXPECT_EQ(Stage().BannerPosition(), BannerPlace::Bottom);
+    ASSERT_NE(Stage().FullScreenAd(), nullptr);
+    Seconds(1.2);
+    Stage().FullScreenAd()->CloseClick();  // closed after its countdown: completed
+    Frames(3);
+    EXPECT_EQ(server_->Completed().size(), 1u);
+    EXPECT_FALSE(RewardShown());
+    EXPECT_TRUE(Sent(&SentRequest::IsReward).empty());
+    manager_->ButtonClick("DestroyBannerAd");
+    Frames(3);
+    EXPECT_EQ(Stage().Banner(), nullptr);
+}
+
+TEST_F(AdNetworkManagementTest, LoadFailuresAreOnlyLogged) {
+    server_->Fail("Interstitial_Android", {AdFailure::NoFill, "no fill"});
+    server_->Fail("Banner_Android", {AdFailure::Server, "ad server error"});
+    Start();
+    manager_->ButtonClick("RequestInterstitialAd");
+    manager_->ButtonClick("RequestBottomBannerAd");
+    Frames(4);
+    EXPECT_TRUE(Logged("Error loading Ad Unit Interstitial_Android: NO_FILL - no fill"));
+    EXPECT_TRUE(Logged("Banner Error: ad server error"));
+    manager_->ButtonClick("ShowInterstitialAd");
+    Frames(4);
+    EXPECT_TRUE(
+        Logged("Error showing Ad Unit Interstitial_Android: NOT_READY - placement Interstitial_Android is "
+               "not ready"));
+    EXPECT_EQ(Stage().FullScreenAd(), nullptr);
+    EXPECT_FALSE(Halvorn::APIManager::Instance()->IsDialogShown());
+}
+
+}  // namespace
+}  // namespace ads::testing

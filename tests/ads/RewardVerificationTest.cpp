@@ -1,0 +1,77 @@
+// The reward path on its own: the report's body before sign-in, a failed report, failed reloads, and
+// the reloads' times when the report's answer comes after the last of them.
+#include <gtest/gtest.h>
+
+#include "ads/RewardVerification.h"
+#include "engine/core/GameObjectInl.h"
+#include "game/state/GameManager.h"
+#include "marketplace/client/APIManager.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace ads::testing {
+namespace {
+
+class Owner final : public engine::Component {};
+
+class RewardVerificationTest : public AdsFixture {
+  protected:
+    void Reward(std::string ticket = "ticket-9") { GiveAdReward(Add<Owner>("Owner"), std::move(ticket)); }
+};
+
+TEST_F(RewardVerificationTest, BeforeSignInTheBodyCarriesAnEmptyUserId) {
+    game::GameManager::UserID.clear();
+    game::GameManager::AccessToken.clear();
+    Reward("");
+    Frame();
+    const auto rewards = Sent(&SentRequest::IsReward);
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].request.body, R"({"user_id":""})");
+    EXPECT_FALSE(engine::FindHeader(rewards[0].request.headers, "Authorization"));
+    EXPECT_FALSE(engine::FindHeader(rewards[0].request.headers, "X-Ad-View-Ticket"));
+}
+
+TEST_F(RewardVerificationTest, WithoutNetworkTheReportFailsAndEveryReloadShowsTheDialog) {
+    transport_->SetHandler([this](const engine::HttpRequest& request) {
+        sent_.push_back({request, engine_.GetTime().RealTime()});
+        return engine::FakeHttpReply::Fail(engine::HttpFailure::Connection, "connection refused");
+    });
+    int dialogs = 0;
+    Reward();
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Frame();
+        Halvorn::APIManager* api = Halvorn::APIManager::Instance();
+        if (api->IsDialogShown()) {
+            ++dialogs;
+            api->OkayButton();
+        }
+    }
+    EXPECT_TRUE(Logged("Request failed. Error: connection: connection refused"));
+    EXPECT_EQ(dialogs, 4) << "the load at once and each of the three reloads";
+    EXPECT_EQ(Halvorn::APIManager::Instance()->ErrorMessage(), "Something went wrong!");
+    EXPECT_EQ(Halvorn::APIManager::Instance()->ButtonCaption(), "Okay");
+    EXPECT_FALSE(Halvorn::APIManager::Instance()->IsInputBlocked());
+}
+
+TEST_F(RewardVerificationTest, ReloadsRunEvenWhenTheReportAnswersAfterTheLast) {
+    transport_->SetHandler([this](const engine::HttpRequest& request) {
+        sent_.push_back({request, engine_.GetTime().RealTime()});
+        if (request.url == kRewardUrl) {
+            engine::FakeHttpReply late = engine::FakeHttpReply::Answer(409, R"({"code":"TICKET_USED"})");
+            late.delayPolls = 5 * 60;
+            return late;
+        }
+        return engine::FakeHttpReply::Answer(200, R"({"data":{"getMyProfile":{"id":"u-1","balance":1}}})");
+    });
+    Reward();
+    const double start = engine_.GetTime().RealTime();
+    Seconds(3.5);
+    const auto profiles = Sent(&SentRequest::IsProfile);
+    ASSERT_EQ(profiles.size(), 4u);
+    EXPECT_NEAR(profiles[3].realTime - start, 3.0, 2.5 / 60.0);
+    EXPECT_FALSE(Logged(R"(Request failed. Error: HTTP 409 {"code":"TICKET_USED"})"));
+    Seconds(2.0);
+    EXPECT_TRUE(Logged(R"(Request failed. Error: HTTP 409 {"code":"TICKET_USED"})"));
+}
+
+}  // namespace
+}  // namespace ads::testing
