@@ -7,6 +7,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/mission/MissionComponents.h"
 #include "game/screens/GameSceneUIManager.h"
+#include "game/screens/ResourceDrops.h"
 #include "game/screens/SoundManager.h"
 #include "marketplace/client/MarketplaceClientComponents.h"
 
@@ -20,6 +21,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     game::RegisterMissionComponents(registry);
     game::RegisterSoundComponents(registry);
     game::RegisterScreenComponents(registry);
+    game::RegisterCombatScreenComponents(registry);
     Halvorn::RegisterMarketplaceClientComponents(registry);
 }
 
