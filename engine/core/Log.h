@@ -1,5 +1,6 @@
 // The engine's log: diagnostic lines of the engine and of the game ("EXCEPTION: ...", content problems).
-// Lines go to standard error until a sink is set; tests set a sink to capture them.
+// Lines go to standard error until a sink is set; tests set a sink to capture them. Any thread may log;
+// a sink must not log itself.
 #pragma once
 
 #include <functional>
