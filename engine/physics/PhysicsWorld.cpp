@@ -164,6 +164,9 @@ void PhysicsWorld::RefreshEnabled(ObjectHandle object) {
         entry->syncedRotation = transform.Rotation();
     }
     entry->body->SetEnabled(enabled);
+    if (enabled) {
+        entry->body->SetAwake(true);
+    }
 }
 
 void PhysicsWorld::RefreshMass(ObjectHandle object) {
@@ -195,6 +198,8 @@ void PhysicsWorld::Impl::PushTransforms() {
         const float rotation = transform.Rotation();
         if (position != entry.syncedPosition || rotation != entry.syncedRotation) {
             entry.body->SetTransform(physics::ToMeters(position), physics::ToRadians(rotation));
+            // Box2D updates no contacts between two sleeping bodies; a moved body must be awake.
+            entry.body->SetAwake(true);
             entry.syncedPosition = position;
             entry.syncedRotation = rotation;
         }

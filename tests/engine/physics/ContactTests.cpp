@@ -79,6 +79,15 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairTest,
                                            PairCase{"StaticThroughStatic", "Static", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactTest, BodiesThatFellAsleepStillMeetWhenMovedByTheirTransform) {
+    Load(ObjectJson({"player", "Player", "Kinematic", 0, -200}) + ", " +
+         ObjectJson({"pickup", "", "Dynamic", 0, 0}));
+    Frames(120);  // both rest long enough for Box2D to put them to sleep
+    Object("player").GetTransform().SetPosition({0, 0});
+    Frames(2);
+    EXPECT_EQ(Count("pickup:TriggerEnter player"), 1);
+}
+
 TEST_F(ContactTest, SolidBodiesReportCollisions) {
     Load(ObjectJson({"ball", "", "Dynamic", 0, -40, false, 0, 600}) + ", " +
          ObjectJson({"wall", "", "", 0, 0, false}));
