@@ -15,6 +15,8 @@
 #include "game/screens/SoundManager.h"
 #include "game/state/AuthoredCatalogue.h"
 #include "game/state/GameManager.h"
+#include "marketplace/client/APIManager.h"
+#include "marketplace/client/AuctionHouse.h"
 
 namespace game {
 
@@ -51,6 +53,7 @@ void GamePlayManager::OnDestroy() {
 }
 
 void GamePlayManager::Update() {
+    StartSyncTasks();
     if (!GameManager::isGamePlayRunning) {
         return;
     }
@@ -198,13 +201,148 @@ void GamePlayManager::ChangeTotals(std::span<const int32_t> amounts, ResourceVec
     SavePlayerResources();
 }
 
-void GamePlayManager::PlayerResources() {}
+namespace {
 
-void GamePlayManager::ShowPlayerResources() {}
+constexpr int32_t kInventoryPageSize = 20;
+constexpr int kResourcesButton = 2;
 
-void GamePlayManager::SavePlayerResources() {}
+// The marketplace client, or none (logged) in a scene without the marketplace.
+Halvorn::AuctionHouse* Marketplace() {
+    Halvorn::AuctionHouse* house = Halvorn::AuctionHouse::Instance();
+    if (house == nullptr) {
+        engine::LogError("GamePlayManager: the scene has no marketplace to synchronise with");
+    }
+    return house;
+}
 
-void GamePlayManager::HighScoreSet() {}
+void SetObjectActive(const engine::ObjectRef& object, bool active) {
+    if (engine::GameObject* target = object.Get()) {
+        target->SetActive(active);
+    }
+}
+
+// A push of totals or of the score the service did not take.
+void ShowPushFailure() {
+    if (Halvorn::APIManager* api = Halvorn::APIManager::Instance()) {
+        api->SetError("Something went wrong!", "Okay", Halvorn::ErrorType::CustomMessage);
+        api->RaycastBlock(false);
+    }
+}
+
+}  // namespace
+
+void GamePlayManager::StartSyncTasks() {
+    std::vector<engine::Task> due = std::move(syncTasks_);
+    syncTasks_.clear();
+    for (engine::Task& task : due) {
+        StartTask(std::move(task));
+    }
+}
+
+void GamePlayManager::PlayerResources() {
+    if (Marketplace() == nullptr) {
+        return;
+    }
+    RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), [] {});
+}
+
+void GamePlayManager::ShowPlayerResources() {
+    SetObjectActive(LoadingPopup, true);
+    MissionScreens* screens = ScreenFlow.Get();
+    if (screens != nullptr) {
+        screens->DownBtnSpriteSetup(kResourcesButton);
+    }
+    const auto show = [this] {
+        SetObjectActive(LoadingPopup, false);
+        if (MissionScreens* flow = ScreenFlow.Get()) {
+            flow->PlayerResourcesButtonClick();
+        }
+    };
+    if (Marketplace() == nullptr) {
+        show();
+        return;
+    }
+    RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), show);
+}
+
+void GamePlayManager::RequestInventoryPage(std::shared_ptr<InventoryPages> pages, InventorySync::FetchId id,
+                                           std::function<void()> done) {
+    Halvorn::AuctionHouse* house = Halvorn::AuctionHouse::Instance();
+    if (house == nullptr) {
+        done();
+        return;
+    }
+    const std::string token = pages->NextToken();
+    syncTasks_.push_back(house->GetMyInventoryByGame(
+        kInventoryPageSize, token,
+        [this, pages, id, done](const std::optional<Halvorn::GetMyInventoryByGame>& answer) {
+            switch (pages->Add(answer)) {
+                case InventoryPages::Step::NextPage:
+                    RequestInventoryPage(pages, id, done);
+                    return;
+                case InventoryPages::Step::Complete:
+                    FinishFetch(id, pages->Entries());
+                    break;
+                case InventoryPages::Step::Failed:
+                    FinishFetch(id, std::nullopt);
+                    break;
+            }
+            done();
+        }));
+}
+
+void GamePlayManager::FinishFetch(InventorySync::FetchId id,
+                                  const std::optional<std::vector<Halvorn::Inventory>>& entries) {
+    ResourceVector totals = GameManager::Resources();
+    switch (sync_.FetchAnswered(id, entries, totals)) {
+        case InventorySync::FetchOutcome::Applied:
+            GameManager::SetResources(totals);
+            break;
+        case InventorySync::FetchOutcome::PushAgain:
+            GameManager::SetResources(totals);
+            SavePlayerResources();
+            break;
+        case InventorySync::FetchOutcome::Ignored:
+            break;
+    }
+}
+
+void GamePlayManager::SavePlayerResources() {
+    const std::optional<InventorySync::PushId> push = sync_.StartPush();
+    if (!push) {
+        return;  // pushed once the first fetch has told the service's totals
+    }
+    Halvorn::AuctionHouse* house = Marketplace();
+    if (house == nullptr) {
+        sync_.PushAnswered(*push, false);
+        return;
+    }
+    syncTasks_.push_back(house->PushInventory(
+        InventoryDeltas(GameManager::Resources()),
+        [this, id = *push](const std::optional<::PushInventory>& answer) {
+            const bool accepted = Halvorn::IsComplete(answer) && answer->data->pushInventory;
+            sync_.PushAnswered(id, accepted);
+            if (!accepted) {
+                ShowPushFailure();
+            }
+        }));
+}
+
+void GamePlayManager::HighScoreSet() {
+    const int32_t score = OverallGameScore();
+    if (GameManager::HighScoreInAPI >= score) {
+        return;
+    }
+    Halvorn::AuctionHouse* house = Marketplace();
+    if (house == nullptr) {
+        return;
+    }
+    syncTasks_.push_back(house->UpdateHighScore(score, [](const std::optional<::UpdateHighScore>& answer) {
+        if (!Halvorn::IsComplete(answer) || !answer->data->setHighScore) {
+            ShowPushFailure();
+        }
+    }));
+}
 
 void GamePlayManager::ResetMissionTally() {
     std::fill(CurrentMissionResources.begin(), CurrentMissionResources.end(), 0);

@@ -12,6 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "engine/core/References.h"
 #include "engine/core/Task.h"
 #include "engine/core/TaskHandle.h"
+#include "game/mission/InventorySync.h"
 #include "game/mission/MissionEnd.h"
 #include "game/mission/MissionScreens.h"
 #include "game/state/PlaneCatalogue.h"
@@ -69,10 +73,15 @@ class GamePlayManager : public engine::Component {
     void AddResources(std::span<const int32_t> ResourcesValue);
     void SubtractResources(std::span<const int32_t> ResourcesValue);
 
-    // Marketplace synchronisation of totals and score; these do nothing until the sync work lands.
+    // Marketplace synchronisation of totals and score (rules in InventorySync.h). Nothing waits for
+    // these: the game goes on with its local totals while the answers are under way.
+    // Fetches every page of the inventory and overwrites the totals from it.
     void PlayerResources();
+    // Shows LoadingPopup, fetches, applies the inventory, then fills and shows the resources screen.
     void ShowPlayerResources();
+    // Pushes all 22 totals; a failed push shows "Something went wrong!" and stays unsynchronised.
     void SavePlayerResources();
+    // Pushes the overall game score when it exceeds GameManager::HighScoreInAPI.
     void HighScoreSet();
 
     // Clears the mission tally and the repair share and allows the next end of mission.
@@ -93,10 +102,20 @@ class GamePlayManager : public engine::Component {
     void ShowFireworks();
     void ChangeTotals(std::span<const int32_t> amounts, ResourceVectorChange change);
     void FillResultLabels(const std::vector<engine::ObjectRef>& labels, const std::vector<int32_t>& counts);
+    // Requests the next page of a fetch; `done` runs once the fetch has ended, whatever its outcome.
+    void RequestInventoryPage(std::shared_ptr<InventoryPages> pages, InventorySync::FetchId id,
+                              std::function<void()> done);
+    void FinishFetch(InventorySync::FetchId id,
+                     const std::optional<std::vector<Halvorn::Inventory>>& entries);
+    void StartSyncTasks();
 
     EndState endState_ = EndState::None;
     bool reportedMissingLevel_ = false;
     engine::TaskHandle repairTask_;
+    // Marketplace operations wait for the next Update: started from inside another task of this
+    // component (the end of a mission, an answer's callback) they would end with that task.
+    std::vector<engine::Task> syncTasks_;
+    InventorySync sync_;
 };
 
 }  // namespace game

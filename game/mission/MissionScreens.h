@@ -18,6 +18,10 @@ class MissionScreens : public engine::Component {
     virtual void PopupOnOff(int No) = 0;
     // The repair animation of the lose-with-repair panel, run as a task of the mission controller.
     virtual engine::Task RepairingPlan() = 0;
+    // The resources screen opened from the marketplace sync: the bottom bar's button `No` highlighted,
+    // and the screen filled from the totals and shown. A screen flow without them does nothing.
+    virtual void DownBtnSpriteSetup(int /*No*/) {}
+    virtual void PlayerResourcesButtonClick() {}
 
     engine::ObjectRef LevelCompleteFillImage;          // progress bar: an image with a fill amount
     engine::ObjectRef PlayerObj;                       // the player's plane, with an animator

@@ -1,0 +1,110 @@
+// InventorySync: paging of an inventory fetch, applying it to the totals, the push entries, the overall
+// score, and the bookkeeping of pushes and fetches that decides what an answer may change.
+#include "game/mission/InventorySync.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/state/GameManager.h"
+
+namespace game {
+
+InventoryPages::Step InventoryPages::Add(const std::optional<Halvorn::GetMyInventoryByGame>& answer) {
+    if (!answer || !answer->data || !answer->data->getMyInventorybyGame) {
+        return Step::Failed;
+    }
+    const Halvorn::GetInventories& page = *answer->data->getMyInventorybyGame;
+    if (!page.inventory) {
+        return Step::Failed;
+    }
+    entries_.insert(entries_.end(), page.inventory->begin(), page.inventory->end());
+    ++pages_;
+    const std::string token = page.nextToken.value_or("");
+    if (token.empty()) {
+        return Step::Complete;
+    }
+    // A token that repeats the one just used would ask for the same page for ever.
+    if (token == nextToken_ || pages_ >= kMaxPages) {
+        return Step::Failed;
+    }
+    nextToken_ = token;
+    return Step::NextPage;
+}
+
+ResourceVector ApplyInventory(ResourceVector totals, const std::vector<Halvorn::Inventory>& entries) {
+    if (entries.empty()) {
+        totals.fill(0);
+        return totals;
+    }
+    for (const Halvorn::Inventory& entry : entries) {
+        if (!entry.gameItem || !entry.gameItem->itemId) {
+            continue;
+        }
+        const auto& ids = GameManager::ResourceItemIDs;
+        const auto found = std::find(ids.begin(), ids.end(), *entry.gameItem->itemId);
+        if (found != ids.end()) {
+            totals[static_cast<size_t>(found - ids.begin())] = entry.ItemCount;
+        }
+    }
+    return totals;
+}
+
+std::vector<Halvorn::InventoryDelta> InventoryDeltas(const ResourceVector& totals) {
+    std::vector<Halvorn::InventoryDelta> deltas;
+    deltas.reserve(totals.size());
+    for (size_t i = 0; i < totals.size(); ++i) {
+        deltas.push_back({std::string(GameManager::ResourceItemIDs[i]), totals[i]});
+    }
+    return deltas;
+}
+
+int32_t OverallGameScore() {
+    constexpr int kMissionsPerCampaign = 10;
+    int64_t sum = 0;
+    for (int campaign = 0; campaign < GameManager::TotalCampaign; ++campaign) {
+        for (int mission = 1; mission <= kMissionsPerCampaign; ++mission) {
+            sum += GameManager::GetLevelBestScore(campaign, mission);
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<InventorySync::PushId> InventorySync::StartPush() {
+    unsynchronised_ = true;
+    if (!fetched_) {
+        return std::nullopt;
+    }
+    return ++pushesStarted_;
+}
+
+void InventorySync::PushAnswered(PushId id, bool accepted) {
+    // Only the latest push carries the current totals; an older answer says nothing about them.
+    if (id == pushesStarted_) {
+        unsynchronised_ = !accepted;
+    }
+}
+
+InventorySync::FetchOutcome InventorySync::FetchAnswered(
+    FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries, ResourceVector& totals) {
+    if (!entries || id < pushesStarted_) {
+        return FetchOutcome::Ignored;
+    }
+    if (!fetched_) {
+        fetched_ = true;
+        if (unsynchronised_) {
+            // The totals started at 0, so what they hold now was earned before the service was reached.
+            const ResourceVector fetched = ApplyInventory(ResourceVector{}, *entries);
+            for (size_t i = 0; i < totals.size(); ++i) {
+                totals[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{fetched[i]} + totals[i], 0,
+                                                                     std::numeric_limits<int32_t>::max()));
+            }
+        }
+    }
+    if (unsynchronised_) {
+        return FetchOutcome::PushAgain;
+    }
+    totals = ApplyInventory(totals, *entries);
+    return FetchOutcome::Applied;
+}
+
+}  // namespace game

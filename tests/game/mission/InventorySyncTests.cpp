@@ -1,0 +1,220 @@
+// InventorySync without a network: the pages of a fetch, what an inventory does to the totals, the push
+// entries, the overall score, and which answers may change the totals.
+#include "game/mission/InventorySync.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/storage/AppStorage.h"
+#include "game/state/GameManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kWood = 4;
+constexpr int kIron = 9;
+
+Halvorn::Inventory Entry(std::optional<std::string> itemId, int32_t count) {
+    Halvorn::Inventory entry;
+    entry.ItemCount = count;
+    if (itemId) {
+        entry.gameItem = Halvorn::GameItem{};
+        entry.gameItem->itemId = std::move(itemId);
+    }
+    return entry;
+}
+
+Halvorn::Inventory Entry(int kind, int32_t count) {
+    return Entry(std::string(GameManager::ResourceItemIDs[static_cast<size_t>(kind)]), count);
+}
+
+Halvorn::GetMyInventoryByGame Page(std::vector<Halvorn::Inventory> entries,
+                                   std::optional<std::string> token) {
+    Halvorn::GetMyInventoryByGame page;
+    page.data.emplace();
+    page.data->getMyInventorybyGame.emplace();
+    page.data->getMyInventorybyGame->inventory = std::move(entries);
+    page.data->getMyInventorybyGame->nextToken = std::move(token);
+    return page;
+}
+
+ResourceVector Filled(int32_t value) {
+    ResourceVector totals;
+    totals.fill(value);
+    return totals;
+}
+
+TEST(InventoryPages, IncompleteAnswersFailTheFetch) {
+    Halvorn::GetMyInventoryByGame noData;
+    Halvorn::GetMyInventoryByGame noRecord;
+    noRecord.data.emplace();
+    Halvorn::GetMyInventoryByGame noList = Page({}, std::nullopt);
+    noList.data->getMyInventorybyGame->inventory.reset();
+    const std::optional<Halvorn::GetMyInventoryByGame> cases[] = {std::nullopt, noData, noRecord, noList};
+    for (const auto& answer : cases) {
+        InventoryPages pages;
+        EXPECT_EQ(pages.Add(answer), InventoryPages::Step::Failed);
+    }
+}
+
+TEST(InventoryPages, FollowsTokensUntilEmptyAndKeepsEveryEntry) {
+    InventoryPages pages;
+    EXPECT_EQ(pages.Add(Page({Entry(kWood, 5)}, "p2")), InventoryPages::Step::NextPage);
+    EXPECT_EQ(pages.NextToken(), "p2");
+    EXPECT_EQ(pages.Add(Page({Entry(kIron, 3)}, "p3")), InventoryPages::Step::NextPage);
+    EXPECT_EQ(pages.Add(Page({}, "")), InventoryPages::Step::Complete);
+    ASSERT_EQ(pages.Entries().size(), 2u);
+    EXPECT_EQ(pages.Entries()[1].ItemCount, 3);
+}
+
+TEST(InventoryPages, ARepeatedTokenOrEndlessPagingFails) {
+    InventoryPages repeated;
+    ASSERT_EQ(repeated.Add(Page({}, "same")), InventoryPages::Step::NextPage);
+    EXPECT_EQ(repeated.Add(Page({}, "same")), InventoryPages::Step::Failed);
+
+    InventoryPages endless;
+    InventoryPages::Step step = InventoryPages::Step::NextPage;
+    for (int i = 0; i < InventoryPages::kMaxPages && step == InventoryPages::Step::NextPage; ++i) {
+        step = endless.Add(Page({}, "t" + std::to_string(i)));
+    }
+    EXPECT_EQ(step, InventoryPages::Step::Failed);
+}
+
+TEST(ApplyInventory, EntriesSetTheKindsTheyNameOnly) {
+    struct Case {
+        const char* label;
+        std::vector<Halvorn::Inventory> entries;
+        std::vector<std::pair<int, int32_t>> expected;  // kinds that differ from the previous 7
+    };
+    const std::string woodLower = [] {
+        std::string id(GameManager::ResourceItemIDs[kWood]);
+        for (char& c : id) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return id;
+    }();
+    const Case cases[] = {
+        {"wood and iron", {Entry(kWood, 12), Entry(kIron, 3)}, {{kWood, 12}, {kIron, 3}}},
+        {"another game's item", {Entry(std::string("01ZZZZZZZZZZZZZZZZZZZZZZZZ"), 40)}, {}},
+        {"identifier compared with case", {Entry(woodLower, 40)}, {}},
+        {"no game item or no id",
+         {Entry(std::nullopt, 40),
+          [] {
+              Halvorn::Inventory e = Entry(std::nullopt, 41);
+              e.gameItem = Halvorn::GameItem{};
+              return e;
+          }()},
+         {}},
+        {"later entry wins", {Entry(kWood, 1), Entry(kWood, 2)}, {{kWood, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResourceVector expected = Filled(7);
+        for (const auto& [kind, count] : c.expected) {
+            expected[static_cast<size_t>(kind)] = count;
+        }
+        EXPECT_EQ(ApplyInventory(Filled(7), c.entries), expected);
+    }
+    EXPECT_EQ(ApplyInventory(Filled(7), {}), Filled(0)) << "an empty inventory holds nothing";
+}
+
+TEST(InventoryDeltas, TwentyTwoTotalsWithTheirIdentifiersInOrder) {
+    ResourceVector totals = Filled(0);
+    totals[kWood] = 14;
+    totals[21] = 2;
+    const std::vector<Halvorn::InventoryDelta> deltas = InventoryDeltas(totals);
+    ASSERT_EQ(deltas.size(), 22u);
+    for (size_t i = 0; i < deltas.size(); ++i) {
+        EXPECT_EQ(deltas[i].itemId, std::string(GameManager::ResourceItemIDs[i]));
+        EXPECT_EQ(deltas[i].itemCount, totals[i]);
+    }
+}
+
+TEST(OverallGameScore, SumsTheBestScoresOfEveryMission) {
+    engine::CloseAppStorage();
+    GameManager::ResetToInitialValues();
+    EXPECT_EQ(OverallGameScore(), 0);
+    engine::AppPreferences().SetInt(GameManager::LevelBestScoreKey(0, 1), 100);
+    engine::AppPreferences().SetInt(GameManager::LevelBestScoreKey(1, 3), 250);
+    engine::AppPreferences().SetInt(GameManager::LevelBestScoreKey(4, 11), 9000);  // no such mission
+    EXPECT_EQ(OverallGameScore(), 350);
+    engine::CloseAppStorage();
+}
+
+class InventorySyncTest : public ::testing::Test {
+  protected:
+    // A first fetch that succeeds, so that pushes may start.
+    void FetchOnce(std::vector<Halvorn::Inventory> entries = {Entry(kWood, 10)}) {
+        ASSERT_EQ(sync_.FetchAnswered(sync_.StartFetch(), entries, totals_),
+                  InventorySync::FetchOutcome::Applied);
+    }
+
+    InventorySync sync_;
+    ResourceVector totals_ = Filled(0);
+};
+
+TEST_F(InventorySyncTest, NothingIsPushedBeforeAFetchHasSucceeded) {
+    EXPECT_FALSE(sync_.StartPush());
+    const InventorySync::FetchId failed = sync_.StartFetch();
+    EXPECT_EQ(sync_.FetchAnswered(failed, std::nullopt, totals_), InventorySync::FetchOutcome::Ignored);
+    EXPECT_FALSE(sync_.StartPush()) << "a failed fetch tells nothing about the service's totals";
+}
+
+TEST_F(InventorySyncTest, EarningsBeforeTheFirstFetchAreAddedToItAndPushed) {
+    totals_[kWood] = 4;  // a mission won while the service was out of reach
+    ASSERT_FALSE(sync_.StartPush());
+    const auto outcome =
+        sync_.FetchAnswered(sync_.StartFetch(), std::vector{Entry(kWood, 10), Entry(kIron, 3)}, totals_);
+    EXPECT_EQ(outcome, InventorySync::FetchOutcome::PushAgain);
+    EXPECT_EQ(totals_[kWood], 14);
+    EXPECT_EQ(totals_[kIron], 3);
+    EXPECT_TRUE(sync_.StartPush());
+}
+
+TEST_F(InventorySyncTest, AFailedPushKeepsTheTotalsUntilAPushSucceeds) {
+    FetchOnce();
+    totals_[kWood] = 14;
+    const auto push = sync_.StartPush();
+    ASSERT_TRUE(push);
+    sync_.PushAnswered(*push, false);
+    EXPECT_TRUE(sync_.Unsynchronised());
+    const InventorySync::FetchId fetch = sync_.StartFetch();
+    EXPECT_EQ(sync_.FetchAnswered(fetch, std::vector{Entry(kWood, 10)}, totals_),
+              InventorySync::FetchOutcome::PushAgain);
+    EXPECT_EQ(totals_[kWood], 14) << "the service's older total must not overwrite the earned one";
+
+    const auto retry = sync_.StartPush();
+    ASSERT_TRUE(retry);
+    sync_.PushAnswered(*retry, true);
+    EXPECT_FALSE(sync_.Unsynchronised());
+    EXPECT_EQ(sync_.FetchAnswered(sync_.StartFetch(), std::vector{Entry(kWood, 9)}, totals_),
+              InventorySync::FetchOutcome::Applied);
+    EXPECT_EQ(totals_[kWood], 9);
+}
+
+TEST_F(InventorySyncTest, AFetchRequestedBeforeTheLatestPushIsDiscarded) {
+    FetchOnce();
+    const InventorySync::FetchId early = sync_.StartFetch();
+    totals_[kWood] = 14;
+    const auto push = sync_.StartPush();
+    sync_.PushAnswered(*push, true);
+    EXPECT_EQ(sync_.FetchAnswered(early, std::vector{Entry(kWood, 10)}, totals_),
+              InventorySync::FetchOutcome::Ignored);
+    EXPECT_EQ(totals_[kWood], 14);
+}
+
+TEST_F(InventorySyncTest, OnlyTheLatestPushDecidesWhetherTheTotalsAreSynchronised) {
+    FetchOnce();
+    const auto first = sync_.StartPush();
+    const auto second = sync_.StartPush();
+    sync_.PushAnswered(*second, true);
+    sync_.PushAnswered(*first, false);
+    EXPECT_FALSE(sync_.Unsynchronised()) << "the later push carried every total";
+    const auto third = sync_.StartPush();
+    const auto fourth = sync_.StartPush();
+    sync_.PushAnswered(*fourth, false);
+    sync_.PushAnswered(*third, true);
+    EXPECT_TRUE(sync_.Unsynchronised());
+}
+
+}  // namespace
+}  // namespace game
