@@ -110,17 +110,16 @@ void Preferences::DeleteAll() {
 
 std::string Preferences::ToText() const {
     Json object = Json::object();
-    for (const auto& entry : values_) {
-        Json& slot = object[entry.first];
+    for (const auto& [key, value] : values_) {
         std::visit(
-            [&slot](const auto& stored) {
+            [&](const auto& stored) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, float>) {
-                    slot = FloatForJson(stored);
+                    object[key] = FloatForJson(stored);
                 } else {
-                    slot = stored;
+                    object[key] = stored;
                 }
             },
-            entry.second);
+            value);
     }
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -82,9 +82,7 @@ bool ReadMember(const AnswerJson& json, Record& out) {
         return false;
     }
     const auto members = Members(static_cast<const Record*>(nullptr));
-    for (const auto& item : json.items()) {
-        const std::string& name = item.key();
-        const AnswerJson& value = item.value();
+    for (const auto& [name, value] : json.items()) {
         if (value.is_null()) {
             continue;
         }

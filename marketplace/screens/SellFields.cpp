@@ -1,0 +1,106 @@
+// SellFields: the handlers of the five linked inputs and the posting check.
+#include "marketplace/screens/SellFields.h"
+
+namespace Halvorn {
+
+void SellFields::QuantityChanged(const std::string& text) {
+    const std::optional<float> q = culture_.ParseFloat(text);
+    const std::optional<float> a = culture_.ParseFloat(available);
+    if (!q || !a) {
+        return;
+    }
+    if (*q > *a) {
+        f_.quantity.SetText(available);
+        return;
+    }
+    atMaximum = f_.quantity.Text() == available;
+    if (const std::optional<float> bi = Read(f_.buyoutItem)) {
+        Write(f_.totalBuyout, *q * *bi);
+    }
+    if (const std::optional<float> si = Read(f_.startingBidItem)) {
+        Write(f_.totalStartingBid, *q * *si);
+    }
+}
+
+void SellFields::BuyoutItemChanged(const std::string& text) {
+    if (text.empty()) {
+        f_.totalBuyout.SetText("0");
+        return;
+    }
+    const std::optional<float> bi = culture_.ParseFloat(text);
+    const std::optional<float> q = Read(f_.quantity);
+    if (bi && q) {
+        Write(f_.totalBuyout, *bi * *q);
+    }
+}
+
+void SellFields::StartingBidItemChanged(const std::string& text) {
+    if (text.empty()) {
+        f_.totalStartingBid.SetText("0");
+        return;
+    }
+    const std::optional<float> si = culture_.ParseFloat(text);
+    const std::optional<float> bi = Read(f_.buyoutItem);
+    if (!si || !bi) {
+        return;
+    }
+    if (*si > *bi) {
+        f_.startingBidItem.SetText(f_.buyoutItem.Text());
+        return;
+    }
+    if (const std::optional<float> q = Read(f_.quantity)) {
+        Write(f_.totalStartingBid, *si * *q);
+    }
+}
+
+void SellFields::TotalBuyoutChanged(const std::string& text) {
+    const std::optional<float> bt = culture_.ParseFloat(text);
+    const std::optional<float> q = Read(f_.quantity);
+    if (bt && q && *q != 0) {
+        Write(f_.buyoutItem, *bt / *q);
+    }
+}
+
+void SellFields::TotalStartingBidChanged(const std::string& text) {
+    const std::optional<float> st = culture_.ParseFloat(text);
+    const std::optional<float> q = Read(f_.quantity);
+    if (st && q && *q != 0) {
+        Write(f_.startingBidItem, *st / *q);
+    }
+}
+
+void SellFields::Max() {
+    f_.quantity.SetText(available);
+    atMaximum = true;
+}
+
+void SellFields::Reset() {
+    f_.quantity.SetText("1");
+    f_.buyoutItem.SetText("0");
+    f_.startingBidItem.SetText("0");
+}
+
+void SellFields::Open(const std::string& held) {
+    available = held;
+    f_.quantity.SetText("1");
+    atMaximum = f_.quantity.Text() == available;
+}
+
+SellCheck SellFields::Check() const {
+    const std::optional<float> bi = Read(f_.buyoutItem);
+    const std::optional<float> si = Read(f_.startingBidItem);
+    if (!bi || !si || *bi <= 0 || *si <= 0) {
+        return {};
+    }
+    const std::optional<std::int32_t> q = culture_.ParseWhole(f_.quantity.Text());
+    const std::optional<std::int32_t> a = culture_.ParseWhole(available);
+    if (q && a && *q > *a) {
+        return {std::nullopt, kSellMoreThanHeldMessage};
+    }
+    if (!q || *q < 1 || !a) {
+        return {std::nullopt, kSellWholeNumberMessage};
+    }
+    return {SellOffer{*q, *si, *bi}, {}};
+}
+
+}  // namespace Halvorn
