@@ -1,6 +1,7 @@
 // The one list of component registrations; a module's components become authorable once listed here.
 #include "app/AppComponents.h"
 
+#include "ads/AdComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -23,6 +24,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     game::RegisterScreenComponents(registry);
     game::RegisterCombatScreenComponents(registry);
     Halvorn::RegisterMarketplaceClientComponents(registry);
+    ads::RegisterAdComponents(registry);
 }
 
 }  // namespace app
