@@ -10,6 +10,7 @@
 
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
+#include "app/ContentLocation.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerBackend.h"
@@ -48,7 +49,8 @@ void UseDummyDrivers() {
 
 int main(int argc, char** argv) {
     const auto parsed =
-        app::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), SKYWARD_CONTENT_DIR);
+        app::ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc),
+                             app::DefaultContentDir(SKYWARD_INSTALLED_CONTENT_DIR, SKYWARD_CONTENT_DIR));
     if (const auto* error = std::get_if<app::OptionsError>(&parsed)) {
         return Fail(kContentOrUsageError, error->message + "\n" + app::kUsage);
     }

@@ -110,16 +110,17 @@ void Preferences::DeleteAll() {
 
 std::string Preferences::ToText() const {
     Json object = Json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        Json& slot = object[entry.first];
         std::visit(
-            [&](const auto& stored) {
+            [&slot](const auto& stored) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, float>) {
-                    object[key] = FloatForJson(stored);
+                    slot = FloatForJson(stored);
                 } else {
-                    object[key] = stored;
+                    slot = stored;
                 }
             },
-            value);
+            entry.second);
     }
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

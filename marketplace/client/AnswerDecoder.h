@@ -82,7 +82,9 @@ bool ReadMember(const AnswerJson& json, Record& out) {
         return false;
     }
     const auto members = Members(static_cast<const Record*>(nullptr));
-    for (const auto& [name, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& name = item.key();
+        const AnswerJson& value = item.value();
         if (value.is_null()) {
             continue;
         }
