@@ -4,6 +4,7 @@
 // pause.
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
+#include "game/screens/ComponentOn.h"
 #include "game/screens/GameSceneUIManager.h"
 #include "game/state/GameManager.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr double kActiveSeconds = 5.0;
 constexpr double kRechargeStepSeconds = 0.05;
 constexpr float kRechargeStep = 0.002f;
-
-engine::Image* GaugeOf(const engine::ObjectRef& ref) {
-    engine::GameObject* object = ref.Get();
-    return object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
-}
 
 void SetCurrentPlaneEffect(const std::vector<engine::ObjectRef>& effects, bool shown) {
     const auto plane = static_cast<size_t>(GameManager::GetCurrentPlaneNo());
@@ -39,7 +35,7 @@ void GameSceneUIManager::AirSupportObjOnOff() {
 }
 
 void GameSceneUIManager::StartSupport(Support support) {
-    engine::Image* gauge = GaugeOf(this->*support.gauge);
+    engine::Image* gauge = ComponentOn<engine::Image>(this->*support.gauge);
     if (gauge == nullptr || gauge->FillAmount != 0.0f) {
         return;  // not ready
     }
@@ -54,7 +50,7 @@ void GameSceneUIManager::StartSupport(Support support) {
 // One task for the active period and the recharge: a task started from a running task would end with it.
 engine::Task GameSceneUIManager::SupportCycle(Support support) {
     co_await engine::WaitRealSeconds(kActiveSeconds);
-    if (engine::Image* gauge = GaugeOf(this->*support.gauge)) {
+    if (engine::Image* gauge = ComponentOn<engine::Image>(this->*support.gauge)) {
         gauge->SetFillAmount(1);
     }
     if (support.shield) {
@@ -63,7 +59,7 @@ engine::Task GameSceneUIManager::SupportCycle(Support support) {
     SetCurrentPlaneEffect(this->*support.effects, false);
     for (;;) {
         co_await engine::WaitRealSeconds(kRechargeStepSeconds);
-        engine::Image* gauge = GaugeOf(this->*support.gauge);
+        engine::Image* gauge = ComponentOn<engine::Image>(this->*support.gauge);
         if (gauge == nullptr || gauge->FillAmount == 0.0f) {
             co_return;
         }

@@ -4,6 +4,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "game/mission/SceneEffects.h"
+#include "game/screens/ComponentOn.h"
 #include "game/screens/GameSceneUIManager.h"
 #include "game/screens/RepairLabel.h"
 
@@ -15,16 +16,6 @@ constexpr double kRepairTickSeconds = 0.1;
 constexpr int kRepairTicks = 100;
 constexpr int kRepairLabelEvery = 5;
 constexpr float kRepairStep = 0.01f;
-
-engine::Image* ImageOf(const engine::ObjectRef& ref) {
-    engine::GameObject* object = ref.Get();
-    return object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
-}
-
-engine::TextLabel* LabelOf(const engine::ObjectRef& ref) {
-    engine::GameObject* object = ref.Get();
-    return object != nullptr ? object->GetComponent<engine::TextLabel>() : nullptr;
-}
 
 }  // namespace
 
@@ -55,8 +46,8 @@ engine::Task GameSceneUIManager::RepairingPlan() {
     SetImageFill(RepairingFillObj, 0);
     for (int tick = 0; tick < kRepairTicks; ++tick) {
         co_await engine::WaitRealSeconds(kRepairTickSeconds);
-        engine::Image* gauge = ImageOf(RepairingFillObj);
-        engine::TextLabel* label = LabelOf(RepairingLoadingTxt);
+        engine::Image* gauge = ComponentOn<engine::Image>(RepairingFillObj);
+        engine::TextLabel* label = ComponentOn<engine::TextLabel>(RepairingLoadingTxt);
         const float fill = gauge != nullptr ? gauge->FillAmount : 1.0f;
         if (fill < 1.0f) {
             gauge->SetFillAmount(fill + kRepairStep);
