@@ -7,7 +7,8 @@ import { issueViewTicket } from '../common/viewTickets.js';
 const formats = ['banner', 'interstitial', 'rewarded'];
 const fillLifetimeMs = 3600 * 1000;
 const maxFills = 10000;
-const pictures = { banner: 'ad_banner', interstitial: 'ad_interstitial', rewarded: 'ad_rewarded' };
+// Creatives are pictures the game ships (sprite names of content/art).
+const pictures = { banner: 'logo', interstitial: 'campaign_card_c3', rewarded: 'hangar_plane_2' };
 const headlines = {
   banner: 'Skyward Salvage: fly again!',
   interstitial: 'Salvage more, fly further',

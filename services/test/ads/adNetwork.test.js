@@ -22,7 +22,7 @@ test('a fill carries a picture, a headline and a length', async () => {
     assert.equal(status, 200, unit);
     assert.equal(body.fill.unit, unit);
     assert.equal(body.fill.format, format);
-    assert.match(body.fill.picture, /^ad_/);
+    assert.ok(body.fill.picture.length > 0);
     assert.ok(body.fill.seconds > 0 && body.fill.headline);
   }
   await ads.setMode('Banner_Android', 'nofill');
