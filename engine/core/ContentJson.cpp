@@ -9,8 +9,9 @@ namespace engine {
 ContentStatus ParseContentJson(std::string_view text, const std::string& file, nlohmann::json& out) {
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The parser's message is of the form "[json.exception.parse_error.101] parse error at line 3, ...".
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error or a number too large for any type. The parser's message is of the form
+        // "[json.exception.parse_error.101] parse error at line 3, ...".
         std::string what = error.what();
         const std::size_t bracket = what.find("] ");
         return ContentError{

@@ -41,16 +41,21 @@ void FieldContext::Defer(std::string text, ObjectRef* object, ComponentRefBase* 
 }
 
 bool ReadField(const nlohmann::json& value, std::int32_t& out, FieldContext& context) {
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<std::int32_t>::min() &&
-            number <= std::numeric_limits<std::int32_t>::max()) {
+    // Unsigned first: a value above the signed 64-bit range would wrap when read as signed.
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
             out = std::int32_t(number);
             return true;
         }
         return context.Fail("the integer " + DescribeJson(value) + " does not fit in 32 bits");
     }
-    if (value.is_number_unsigned()) {
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<std::int32_t>::min()) {
+            out = std::int32_t(number);
+            return true;
+        }
         return context.Fail("the integer " + DescribeJson(value) + " does not fit in 32 bits");
     }
     return context.Fail("expected an integer, found " + DescribeJson(value));
@@ -240,9 +245,9 @@ bool ReadEnum(const nlohmann::json& value, const std::vector<std::string>& names
                 return true;
             }
         }
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= 0 && std::size_t(number) < names.size()) {
+    } else if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number < names.size()) {
             out = std::int32_t(number);
             return true;
         }

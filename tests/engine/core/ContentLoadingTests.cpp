@@ -229,6 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
             "scene/Main.json: objects[0]/a.components[0](Everything).Count: the integer 4294967296 does not "
             "fit in 32 bits"},
         MalformedCase{
+            "IntegerBeyondSigned64Bits",
+            R"({ "objects": [ { "name": "a", "components": [ { "type": "Everything", "fields": { "Count": 18446744073709551615 } } ] } ] })",
+            "scene/Main.json: objects[0]/a.components[0](Everything).Count: the integer 18446744073709551615 "
+            "does "
+            "not fit in 32 bits"},
+        MalformedCase{"NumberBeyondDouble", R"({ "objects": [ { "name": "a", "position": [1e999, 0] } ] })",
+                      "scene/Main.json: is not valid JSON: number overflow parsing '1e999'"},
+        MalformedCase{
+            "NegativeEnumNumber",
+            R"({ "objects": [ { "name": "a", "components": [ { "type": "Everything", "fields": { "Type": -1 } } ] } ] })",
+            "scene/Main.json: objects[0]/a.components[0](Everything).Type: expected one of Normal, MiniBoss, "
+            "MainBoss (or its number), found -1"},
+        MalformedCase{
             "BadArrayElement",
             R"({ "objects": [ { "name": "a", "components": [ { "type": "Everything", "fields": { "Rates": [1, true] } } ] } ] })",
             "scene/Main.json: objects[0]/a.components[0](Everything).Rates[1]: expected a number, found "
