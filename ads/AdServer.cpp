@@ -14,12 +14,14 @@ constexpr auto kPollPause = std::chrono::milliseconds(2);
 constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
 std::mutex& InstalledMutex() {
-    static std::mutex mutex;
+    // Never destroyed: the SDK threads may still use it while the process ends.
+    static std::mutex& mutex = *new std::mutex;
     return mutex;
 }
 
 std::shared_ptr<AdServer>& Installed() {
-    static std::shared_ptr<AdServer> server;
+    // Never destroyed: the SDK threads may still use it while the process ends.
+    static std::shared_ptr<AdServer>& server = *new std::shared_ptr<AdServer>;
     return server;
 }
 

@@ -13,7 +13,8 @@ namespace {
 constexpr float kScreenHalfHeight = 480.0f;
 
 Halvorn::JobQueue& Inbox() {
-    static Halvorn::JobQueue inbox;
+    // Never destroyed: the SDK threads may still use it while the process ends.
+    static Halvorn::JobQueue& inbox = *new Halvorn::JobQueue;
     return inbox;
 }
 

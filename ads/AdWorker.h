@@ -13,7 +13,7 @@ namespace ads {
 class AdWorker {
   public:
     AdWorker();
-    // Runs the jobs still queued, then ends the thread.
+    // Runs the jobs still queued, then ends the thread (the SDKs' own workers are never destroyed).
     ~AdWorker();
     AdWorker(const AdWorker&) = delete;
     AdWorker& operator=(const AdWorker&) = delete;

@@ -110,7 +110,8 @@ struct SdkOptions {
 };
 
 SdkOptions& Options() {
-    static SdkOptions options;
+    // Never destroyed: the SDK threads may still use it while the process ends.
+    static SdkOptions& options = *new SdkOptions;
     return options;
 }
 
@@ -149,7 +150,9 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> comp
 }
 
 AdWorker& MobileAds::Worker() {
-    static AdWorker worker;
+    // Never destroyed, like the platform's own SDK threads: its jobs may still run while the process
+    // ends.
+    static AdWorker& worker = *new AdWorker;
     return worker;
 }
 

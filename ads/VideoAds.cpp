@@ -28,7 +28,8 @@ struct SdkState {
 };
 
 SdkState& State() {
-    static SdkState state;
+    // Never destroyed: the SDK threads may still use it while the process ends.
+    static SdkState& state = *new SdkState;
     return state;
 }
 
@@ -282,7 +283,9 @@ void VideoAds::HideBanner(bool destroy) {
 }
 
 AdWorker& VideoAds::Worker() {
-    static AdWorker worker;
+    // Never destroyed, like the platform's own SDK threads: its jobs may still run while the process
+    // ends.
+    static AdWorker& worker = *new AdWorker;
     return worker;
 }
 
