@@ -336,38 +336,6 @@ void GameSceneUIManager::SetTimeScale(float scale) {
     GetEngine().GetTime().SetTimeScale(scale);
 }
 
-// ---- The player's plane ----
-
-void GameSceneUIManager::PlaneOnOff(int No) {
-    SetAllActive(AllPlayerPlanesObj, false);
-    if (const engine::ObjectRef* plane = At(AllPlayerPlanesObj, No)) {
-        SetActive(*plane, true);
-    }
-}
-
-void GameSceneUIManager::PlaneSetup() {
-    PlaneOnOff(GameManager::GetCurrentPlaneNo());
-}
-
-void GameSceneUIManager::PlaneBuyButtonClick(int PlaneNo) {
-    PlaySound("ButtonClicked");
-    const GamePlayManager* controller = GamePlayManager::instance;
-    const bool owned = PlaneNo == 0 || (controller != nullptr && PlaneNo >= 0 &&
-                                        static_cast<size_t>(PlaneNo) < controller->AllPlane.Plane.size() &&
-                                        controller->AllPlane.Plane[static_cast<size_t>(PlaneNo)].isPlaneBuy);
-    if (!owned) {
-        engine::LogWarning("GameSceneUIManager: plane " + std::to_string(PlaneNo) + " is not owned");
-        return;
-    }
-    GameManager::SetCurrentPlaneNo(PlaneNo);
-    PlaneSetup();
-    if (SaveLoadData::instance != nullptr) {
-        if (const engine::IoStatus saved = SaveLoadData::instance->SaveData(); !saved) {
-            engine::LogError("GameSceneUIManager: progress not saved: " + saved.Error());
-        }
-    }
-}
-
 // ---- Focus ----
 
 void GameSceneUIManager::OnApplicationFocus(bool focus) {

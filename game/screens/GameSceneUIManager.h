@@ -21,6 +21,9 @@
 #include "engine/core/References.h"
 #include "game/mission/MissionScreens.h"
 #include "game/mission/MissionWarnings.h"
+#include "game/screens/Plane.h"
+#include "game/state/PlaneResourcesName.h"
+#include "game/state/ResourceVector.h"
 
 namespace game {
 
@@ -96,9 +99,6 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     void DownBtnSpriteSetup(int No);
     void TemperObjOnOff(int No) override;
     engine::Task RepairingPlan() override;
-    void PlaneOnOff(int No);
-    void PlaneSetup();
-    void PlaneBuyButtonClick(int PlaneNo);
 
     // Button handlers.
     void GameHomeButtonClick();
@@ -121,6 +121,59 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     void AirSupportObjOnOff();
     // Returning to the app: after more than 5 minutes away, signs out and restarts the scene.
     void BackToGame();
+
+    // ---- Hangar: plane purchase, choice and upgrades (GameSceneUIManagerHangar.cpp) ----
+    // Panels: 2 the plane list, 9 the plane's details and upgrade rows, 10 the upgrade cost popup, 11 the
+    // purchase popup (not enough resources). Row r of the six upgrade rows is statistic r.
+    std::vector<engine::ComponentRef<Plane>> AllPlanes;  // entry i shows catalogue plane i
+    engine::SpriteRef BuyStateImg;
+    engine::SpriteRef SelectStateImg;
+    std::vector<engine::SpriteRef> PlaneSprites;  // per plane: picture for the details panel
+    engine::ObjectRef UpgradePlaneImage;
+    engine::ObjectRef UpgradePlaneName;
+    engine::ObjectRef UpgradePlaneDesc;
+    engine::ObjectRef UpgradePlaneLevel;
+    engine::ObjectRef LockPlaneUpgradeScene;              // cover over the rows while the plane is not owned
+    std::vector<engine::ObjectRef> UpgradePowerupText;    // per row: "value + step"
+    std::vector<engine::ObjectRef> UpgradeDarkFillImage;  // per row: gauge after one more upgrade
+    std::vector<engine::ObjectRef> UpgradeFillImage;      // per row: gauge of the current value
+    // Per row: its upgrade button, disabled with UpgradeMaxText as caption once the statistic is at its
+    // last level, else enabled with UpgradeText.
+    std::vector<engine::ObjectRef> UpgradeButtons;
+    std::string UpgradeText = "UPGRADE";
+    std::string UpgradeMaxText = "MAX LEVEL";
+    engine::ObjectRef ResourcesPopupPowerUpName;
+    engine::ObjectRef ResourcesPopupPowerUpText;
+    engine::ObjectRef ResourcesPopupPowerUpDarkFillImage;
+    engine::ObjectRef ResourcesPopupPowerUpFillImage;
+    std::vector<engine::ObjectRef> ResourcesUpgradePopupReqResourcesTxt;  // 22; each inside its row
+    std::vector<engine::ObjectRef> ResourcesUpgradePopupFillImage;        // 22
+    engine::ObjectRef EnoghResourceDownBtns;
+    engine::ObjectRef NotEnoghResourceDownBtns;
+    std::vector<engine::ObjectRef> PlaneBuyPopupResourcesObj;     // 22 rows
+    std::vector<engine::ObjectRef> PlaneBuyPopupReqResourcesTxt;  // 22
+    std::vector<engine::ObjectRef> PlaneBuyPopupFillImage;        // 22
+    engine::ObjectRef BuyEnoghResourceDownBtns;
+    engine::ObjectRef BuyNotEnoghResourceDownBtns;
+    int32_t currentPlanNoForUpgrade = -1;
+    int32_t currentPowerupNoForUpgrade = -1;
+    ResourceVector TargetResources{};   // the price under consideration
+    ResourceVector CurrentResources{};  // a copy of the player's counts
+
+    void PlaneOnOff(int No);
+    void PlaneSetup();
+    void PlaneClick(int PlaneNo);
+    void PlaneBuyButtonClick(int PlaneNo);
+    void PlaneBuyClickInUpgrade();
+    void PlanUpgradeButtonClick(int PowerupNo);
+    void PlaneUpgradeAndSubtractResources();
+    // Closes the cost or purchase popup without buying, back to the plane's details.
+    void HangarPopupCloseClick();
+    void CurrentResourcesSetup();
+    void SetTargetResources(const PlaneResourcesName& price);
+    void PlanUpgradeUISetup(int PowerupNo);
+    bool isEnoghResources() const;
+    // ---- end of the hangar ----
 
   private:
     // A support action: its gauge, its per-plane effect objects and whether it raises the shield flag.

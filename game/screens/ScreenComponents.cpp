@@ -2,6 +2,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/UiActions.h"
 #include "game/screens/GameSceneUIManager.h"
+#include "game/screens/HangarFields.h"
+#include "game/screens/Plane.h"
 
 namespace game {
 namespace {
@@ -57,6 +59,7 @@ void Declare(engine::Fields<Manager>& f) {
         .Field("ProfileUserSoldAmount", &Manager::ProfileUserSoldAmount)
         .Field("AdCoinsEffectObj", &Manager::AdCoinsEffectObj)
         .Field("HomeWithoutSignIn", &Manager::HomeWithoutSignIn);
+    DeclareHangarFields(f);
 }
 
 // Handlers without an argument.
@@ -74,6 +77,9 @@ constexpr std::pair<const char*, void (Manager::*)()> kHandlers[] = {
     {"ResumeGameBtnClick", &Manager::ResumeGameBtnClick},
     {"SoundButtonClick", &Manager::SoundButtonClick},
     {"VibrateButtonClick", &Manager::VibrateButtonClick},
+    {"PlaneBuyClickInUpgrade", &Manager::PlaneBuyClickInUpgrade},
+    {"PlaneUpgradeAndSubtractResources", &Manager::PlaneUpgradeAndSubtractResources},
+    {"HangarPopupCloseClick", &Manager::HangarPopupCloseClick},
     {"ShieldObjOnOff", &Manager::ShieldObjOnOff},
     {"AirSupportObjOnOff", &Manager::AirSupportObjOnOff},
 };
@@ -84,11 +90,14 @@ constexpr std::pair<const char*, void (Manager::*)(int)> kNumberHandlers[] = {
     {"LevelButtonClick", &Manager::LevelButtonClick},
     {"PopupOnOff", &Manager::PopupOnOff},
     {"PlaneBuyButtonClick", &Manager::PlaneBuyButtonClick},
+    {"PlaneClick", &Manager::PlaneClick},
+    {"PlanUpgradeButtonClick", &Manager::PlanUpgradeButtonClick},
 };
 
 }  // namespace
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
+    RegisterPlaneComponent(registry);
     registry.Register<Manager>("GameSceneUIManager", &Declare);
     for (const auto& [name, handler] : kHandlers) {
         engine::UiActions::Register(std::string("GameSceneUIManager.") + name, [handler](std::string_view) {

@@ -8,6 +8,8 @@ the centre. Run it again after changing it: `python3 tools/scene/build_scene.py`
 import json
 import os
 
+import hangar_scene
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 ART = json.load(open(os.path.join(CONTENT, "art", "index.json")))["sprites"]
@@ -168,17 +170,6 @@ def campaigns_panel():
                                outline=2)]))
     return panel("Campaigns", 1, [title("CAMPAIGNS", 395), text("Subtitle", (0, 345), "Choose where to fly",
                                                                    size=22, box=(500, 30), outline=2)] + cards)
-
-
-def hangar_panel():
-    return panel("Hangar", 2, [
-        title("HANGAR", 395),
-        card("Bay", (0, 90), (460, 420), [
-            obj("Plane", (0, 40), [image("hangar_plane_1", [256, 256], raycast=False)]),
-            text("Name", (0, -140), "FALCON", size=30, bold=True, color=GOLD, box=(420, 40), outline=2),
-        ]),
-        text("Note", (0, -200), "Your current plane", size=22, box=(480, 30), outline=2),
-    ])
 
 
 def resources_panel():
@@ -466,11 +457,9 @@ def sound():
 
 
 def scene():
-    panels = [home_panel(), campaigns_panel(), hangar_panel(), resources_panel(), hud_panel(), settings_panel(),
-              won_panel(), lost_repair_panel(), lost_panel(),
-              simple_overlay("PlaneDetails", 9, "PLANE DETAILS", ui("HangerButtonClick")),
-              simple_overlay("UpgradeCost", 10, "UPGRADE", ui("HangerButtonClick")),
-              simple_overlay("PlanePurchase", 11, "NOT ENOUGH RESOURCES", ui("HangerButtonClick")),
+    panels = [home_panel(), campaigns_panel(), hangar_scene.list_panel(), resources_panel(), hud_panel(),
+              settings_panel(), won_panel(), lost_repair_panel(), lost_panel(),
+              hangar_scene.details_panel(), hangar_scene.cost_panel(), hangar_scene.purchase_panel(),
               pause_panel(),
               simple_overlay("Leaderboard", 13, "LEADERBOARD", ui("GameHomeButtonClick")),
               mission_selection_panel(),
@@ -506,6 +495,7 @@ def scene():
         LevelCompleteFillImage="#progress", LeftTopObj="#leftTop", RightBottomObj="#rightBottom",
         AllBulletsSprites=["bullet_player_%d" % n for n in range(1, 5)],
         HomeWithoutSignIn=True,
+        **hangar_scene.manager_fields(),
     )
     ui_root = obj("UI", components=[manager], oid="ui", children=[
         obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
