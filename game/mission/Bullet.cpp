@@ -59,8 +59,7 @@ void Bullet::HitEnemy(engine::GameObject& enemy) {
     const engine::Vec2 where = GetTransform().Position();
     AddToScore(ScorePoints(Damage));
     DamageEnemy(enemy, Damage);
-    // The template of a player's hit effect ends by itself.
-    SpawnEffect(GetScene(), BulletParticle, where, 0.0f);
+    SpawnEffect(GetScene(), BulletParticle, where, kHitEffectSeconds);
     Object().SetActive(false);
 }
 
