@@ -177,7 +177,8 @@ void UIManager::WithProfile(std::function<void(const GetMyProfile&)> withProfile
             return;
         }
         OnProfileReceived(*answer);
-        withProfile(*_profile->data->getMyProfile);
+        // Outside the profile request's task, so what `withProfile` starts outlives that task.
+        StartLater([this, withProfile] { withProfile(*_profile->data->getMyProfile); });
     }));
 }
 
