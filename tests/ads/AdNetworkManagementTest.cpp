@@ -2,11 +2,15 @@
 // banner positions, and the reward only for the rewarded placement watched to its end.
 #include <gtest/gtest.h>
 
+#include "ads/AdComponents.h"
+#include "ads/AdManager.h"
 #include "ads/AdNetworkManagement.h"
 #include "ads/AdStage.h"
 #include "engine/config/Settings.h"
 #include "engine/core/GameObjectInl.h"
+#include "game/mission/GamePlayManager.h"
 #include "marketplace/client/APIManager.h"
+#include "marketplace/screens/UIManager.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace ads::testing {
@@ -26,6 +30,11 @@ class AdNetworkManagementTest : public AdsFixture {
         Frames(3);
         ASSERT_NE(Stage().FullScreenAd(), nullptr);
         Seconds(seconds);
+    }
+
+    // The unit of a fill id handed out by the FakeAdServer (its ids count the requests from 1).
+    std::string UnitOfFill(const std::string& fillId) const {
+        return server_->Fills().at(std::stoul(fillId, nullptr, 16) - 1).request.unit;
     }
 
     AdNetworkManagement* manager_ = nullptr;
@@ -123,6 +132,28 @@ TEST_F(AdNetworkManagementTest, LoadFailuresAreOnlyLogged) {
                "not ready"));
     EXPECT_EQ(Stage().FullScreenAd(), nullptr);
     EXPECT_FALSE(Halvorn::APIManager::Instance()->IsDialogShown());
+}
+
+TEST_F(AdNetworkManagementTest, TheWatchAdPopupPlaysTheAdOfTheChosenNetwork) {
+    Start();
+    auto& admob = Add<AdManager>("AdManager");
+    Frames(3);
+    ASSERT_TRUE(Halvorn::UIManager::ShowRewardedAd);
+    Halvorn::UIManager::ShowRewardedAd();  // no GamePlayManager: the second network, the default
+    Frames(3);
+    ASSERT_NE(Stage().FullScreenAd(), nullptr);
+    EXPECT_EQ(server_->Shown().size(), 1u);
+    Stage().FullScreenAd()->CloseClick();
+    Frames(3);
+
+    auto& controller = Add<game::GamePlayManager>("GamePlayManager");
+    controller.Adtype = game::GamePlayManager::AdTypes::Admob;
+    Halvorn::UIManager::ShowRewardedAd();
+    Frames(3);
+    ASSERT_NE(Stage().FullScreenAd(), nullptr);
+    ASSERT_EQ(server_->Shown().size(), 2u);
+    EXPECT_EQ(UnitOfFill(server_->Shown()[1]), admob.RewardedUnit());
+    EXPECT_EQ(UnitOfFill(server_->Shown()[0]), "Rewarded_Android");
 }
 
 }  // namespace
