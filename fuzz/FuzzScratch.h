@@ -1,5 +1,5 @@
 // FuzzScratch: a private temporary folder for targets that read their input from a file, emptied
-// before each input and removed when the fuzzer exits.
+// before each input (scripts/fuzz.sh removes it when the fuzzer has ended).
 #pragma once
 
 #include <unistd.h>
@@ -24,10 +24,6 @@ inline const std::filesystem::path& ScratchFolderPath() {
 
 // The folder, empty.
 inline const std::filesystem::path& FreshScratchFolder() {
-    static const bool removeAtExit = [] {
-        return std::atexit([] { std::filesystem::remove_all(ScratchFolderPath()); }) == 0;
-    }();
-    static_cast<void>(removeAtExit);
     std::filesystem::remove_all(ScratchFolderPath());
     std::filesystem::create_directories(ScratchFolderPath());
     return ScratchFolderPath();

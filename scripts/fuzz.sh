@@ -34,5 +34,7 @@ for i in "${!targets[@]}"; do
     echo "fuzz: $target FAILED; input kept in $build_dir/artifacts/$target/" >&2
     tail -n 40 "$scratch/$target.log" >&2
   fi
+  # The fuzzer's own scratch folder (fuzz/FuzzScratch.h); libFuzzer ends without running exit handlers.
+  rm -rf "/dev/shm/skyward-fuzz-${pids[$i]}" "${TMPDIR:-/tmp}/skyward-fuzz-${pids[$i]}"
 done
 exit $status

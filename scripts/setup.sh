@@ -10,7 +10,7 @@ debian_packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev openssl
   nodejs npm python3 xvfb xauth
   postgresql
 )

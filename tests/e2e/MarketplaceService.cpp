@@ -38,6 +38,32 @@ std::optional<std::string> ListeningUrl(const std::filesystem::path& log) {
     return std::nullopt;
 }
 
+// Starts the service on `dataDir`, its output in `log`, and waits until it says where it listens.
+std::optional<std::pair<ChildProcess, std::string>> Launch(const std::filesystem::path& sourceDir,
+                                                           const std::filesystem::path& dataDir,
+                                                           const std::filesystem::path& log,
+                                                           std::string& problem) {
+    auto server =
+        ChildProcess::Start("node", {"services/bin/serve.js"}, ServiceEnvironment(dataDir), sourceDir, log);
+    if (!server) {
+        problem = "cannot start node";
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStartUpLimit;
+    while (std::chrono::steady_clock::now() < deadline && server->Running()) {
+        if (auto url = ListeningUrl(log)) {
+            return std::pair<ChildProcess, std::string>(std::move(*server), std::move(*url));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::ifstream stream(log);
+    std::ostringstream output;
+    output << stream.rdbuf();
+    problem = "the marketplace service did not come up; its output:\n" + output.str();
+    server->Stop();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::unique_ptr<MarketplaceService> MarketplaceService::Start(const std::filesystem::path& sourceDir,
@@ -48,33 +74,29 @@ std::unique_ptr<MarketplaceService> MarketplaceService::Start(const std::filesys
         return nullptr;
     }
     const std::filesystem::path dataDir = pattern;
-    const std::filesystem::path log = dataDir / "service.log";
-    auto server =
-        ChildProcess::Start("node", {"services/bin/serve.js"}, ServiceEnvironment(dataDir), sourceDir, log);
-    if (!server) {
-        problem = "cannot start node";
+    auto launched = Launch(sourceDir, dataDir, dataDir / "service.log", problem);
+    if (!launched) {
         std::filesystem::remove_all(dataDir);
         return nullptr;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kStartUpLimit;
-    while (std::chrono::steady_clock::now() < deadline && server->Running()) {
-        if (auto url = ListeningUrl(log)) {
-            return std::unique_ptr<MarketplaceService>(
-                new MarketplaceService(sourceDir, dataDir, std::move(*server), std::move(*url)));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::unique_ptr<MarketplaceService>(
+        new MarketplaceService(sourceDir, dataDir, std::move(launched->first), std::move(launched->second)));
+}
+
+bool MarketplaceService::Restart(std::string& problem) {
+    Stop();
+    const std::filesystem::path log = dataDir_ / ("service-" + std::to_string(++starts_) + ".log");
+    auto launched = Launch(sourceDir_, dataDir_, log, problem);
+    if (!launched) {
+        return false;
     }
-    std::ifstream stream(log);
-    std::ostringstream output;
-    output << stream.rdbuf();
-    problem = "the marketplace service did not come up; its output:\n" + output.str();
-    server->Stop();
-    std::filesystem::remove_all(dataDir);
-    return nullptr;
+    server_.emplace(std::move(launched->first));
+    baseUrl_ = std::move(launched->second);
+    return true;
 }
 
 MarketplaceService::~MarketplaceService() {
-    server_.Stop();
+    Stop();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
 }

@@ -31,6 +31,11 @@ class MarketplaceService {
 
     // "http://127.0.0.1:<port>"
     const std::string& BaseUrl() const { return baseUrl_; }
+    // Fault tests: Stop ends the service process (its data stays); Restart stops it when it runs and
+    // starts it again on the same data. The new process listens on another port: BaseUrl() changes.
+    // False, with `problem` set, when it does not come up again.
+    void Stop() { server_.reset(); }
+    bool Restart(std::string& problem);
     // Makes (or finds) the player `name`, with `items` units of every item of the game.
     std::optional<DevPlayer> Player(const std::string& name, int items, std::string& problem) const;
 
@@ -39,13 +44,14 @@ class MarketplaceService {
                        std::string baseUrl)
         : sourceDir_(std::move(sourceDir)),
           dataDir_(std::move(dataDir)),
-          server_(std::move(server)),
+          server_(std::in_place, std::move(server)),
           baseUrl_(std::move(baseUrl)) {}
 
     std::filesystem::path sourceDir_;
     std::filesystem::path dataDir_;
-    ChildProcess server_;
+    std::optional<ChildProcess> server_;
     std::string baseUrl_;
+    int starts_ = 1;
 };
 
 }  // namespace e2e

@@ -1,0 +1,249 @@
+// The marketplace client (AuctionHouse and APIManager, headless) against the real marketplace service
+// behind a FaultProxy: the service dying after it has done a request's work but before the answer got
+// out, then coming back; and answers slower than the client's timeout. Each time the client reports
+// the failure, the connectivity check recovers once the service is back, and the work was done once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/config/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObjectInl.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpPollSystem.h"
+#include "engine/storage/ContentFolder.h"
+#include "marketplace/client/APIManager.h"
+#include "marketplace/client/AuctionHouse.h"
+#include "tests/e2e/MarketplaceService.h"
+#include "tests/faults/FaultProxy.h"
+
+namespace {
+
+using namespace Halvorn;
+
+constexpr auto kWaitLimit = std::chrono::seconds(20);
+constexpr const char* kClientTimeoutSeconds = "1";
+
+class Caller final : public engine::Component {};
+
+int PortOf(const std::string& baseUrl) {
+    return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1));
+}
+
+class MarketplaceFaultTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string problem;
+        service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem).release();
+        if (service_ == nullptr) {
+            problem_ = new std::string(problem);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete service_;
+        service_ = nullptr;
+        delete problem_;
+        problem_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (service_ == nullptr) {
+            GTEST_SKIP() << "the marketplace service is not available: " << *problem_;
+        }
+        proxy_.emplace(PortOf(service_->BaseUrl()));
+        const std::string address = "http://127.0.0.1:" + std::to_string(proxy_->Port());
+        previousProbe_ = engine::Settings::Current().GetString("connectivity.probeUrl");
+        engine::Settings::Current().Set("connectivity.probeUrl", address + "/health");
+
+        engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
+        engine_.AddSystem(poll_);
+        engine::Scene& scene = engine_.ResetScene();
+        api_ = &scene.Get(scene.CreateObject("APIManager"))->AddComponent<APIManager>();
+        api_->raycastBlocker = engine::ObjectRef(scene, scene.CreateObject("Blocker"));
+        api_->errorDialog = engine::ObjectRef(scene, scene.CreateObject("Dialog"));
+        api_->errorDialog->SetActive(false);
+        api_->raycastBlocker->SetActive(false);
+        house_ = &scene.Get(scene.CreateObject("AuctionHouse"))->AddComponent<AuctionHouse>();
+        caller_ = &scene.Get(scene.CreateObject("Caller"))->AddComponent<Caller>();
+
+        std::string problem;
+        const auto player = service_->Player("pilot" + std::to_string(++players_), 20, problem);
+        ASSERT_TRUE(player) << problem;
+        player_ = *player;
+        engine::Settings settings;
+        settings.Set("marketplace.endpoint", address + "/graphql");
+        settings.Set("marketplace.queryDocuments", SKYWARD_SOURCE_DIR "/content/graphql");
+        settings.Set("marketplace.gameId", player_.gameId);
+        settings.Set("marketplace.timeoutSeconds", kClientTimeoutSeconds);
+        house_->Configure(settings);
+        house_->graphApi.SetAccessToken(player_.token);
+    }
+    void TearDown() override {
+        if (proxy_) {
+            engine::Settings::Current().Set("connectivity.probeUrl", previousProbe_);
+        }
+    }
+
+    // Steps frames until `done` holds; false when it did not within the limit.
+    bool StepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            engine_.Step(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Starts one operation on the caller; `answer` is set (to the envelope or to nothing) by its callback.
+    template <class Envelope, class Start>
+    void Begin(std::optional<std::optional<Envelope>>& answer, Start start) {
+        caller_->StartTask(start([&answer](const std::optional<Envelope>& envelope) { answer = envelope; }));
+    }
+    template <class Envelope, class Start>
+    std::optional<Envelope> Run(Start start) {
+        std::optional<std::optional<Envelope>> answer;
+        Begin<Envelope>(answer, start);
+        EXPECT_TRUE(StepUntil([&] { return answer.has_value(); })) << "no callback";
+        return answer.value_or(std::nullopt);
+    }
+
+    // A lot of one unit of the game's first item.
+    AuctionInput OneUnitLot() {
+        const auto items = Run<GetGameItembyGame>(
+            [&](auto done) { return house_->GetGameItemsByGame(1, std::nullopt, done); });
+        EXPECT_TRUE(items && items->data && items->data->getGameItemsbyGame &&
+                    !items->data->getGameItemsbyGame->gameItems.value_or(std::vector<GameItem>{}).empty());
+        AuctionInput lot;
+        lot.gameId = player_.gameId;
+        if (items && items->data && items->data->getGameItemsbyGame &&
+            !items->data->getGameItemsbyGame->gameItems.value_or(std::vector<GameItem>{}).empty()) {
+            lot.itemId = items->data->getGameItemsbyGame->gameItems->front().itemId;
+        }
+        lot.auctionDuration = 1;
+        lot.bid = 1.0f;
+        lot.buyout = 5.0f;
+        lot.quantity = 1;
+        return lot;
+    }
+
+    // The ids of the player's own lots as the service has them now.
+    std::vector<std::string> OwnLots() {
+        const auto page = Run<GetUserAuction>(
+            [&](auto done) { return house_->GetUserAuctions(player_.userId, 10, std::nullopt, done); });
+        std::vector<std::string> ids;
+        if (page && page->data && page->data->getUserAuctions) {
+            for (const auto& lot : page->data->getUserAuctions->auctions.value_or(std::vector<Auction>{})) {
+                ids.push_back(lot.id.value_or(""));
+            }
+        }
+        api_->RaycastBlock(false);  // the own-lots list leaves the blocker to its caller
+        return ids;
+    }
+
+    // What the game's screens do when an operation ends without an answer: the connectivity check,
+    // which shows the "Try Again" dialog while the service cannot be reached.
+    void ReportFailure() {
+        api_->CheckConnection();
+        ASSERT_TRUE(StepUntil([&] { return !api_->IsInputBlocked(); }));
+    }
+
+    // Presses the dialog's button and waits for the check it starts.
+    void PressTryAgain() {
+        api_->OkayButton();
+        ASSERT_TRUE(StepUntil([&] { return !api_->IsInputBlocked(); }));
+    }
+
+    bool Connected() {
+        std::optional<bool> connected;
+        caller_->StartTask(api_->CheckInternet([&connected](bool ok) { connected = ok; }));
+        EXPECT_TRUE(StepUntil([&] { return connected.has_value(); }));
+        return connected.value_or(false);
+    }
+
+    static inline e2e::MarketplaceService* service_ = nullptr;
+    static inline std::string* problem_ = nullptr;
+    static inline int players_ = 0;  // each test flies its own player
+
+    std::optional<faults::FaultProxy> proxy_;
+    std::string previousProbe_;
+    e2e::DevPlayer player_;
+    engine::HttpClient http_{std::make_shared<engine::CurlTransport>()};
+    engine::ScopedHttpClient scopedHttp_{http_};
+    engine::HttpPollSystem poll_;
+    engine::Engine engine_;
+    APIManager* api_ = nullptr;
+    AuctionHouse* house_ = nullptr;
+    Caller* caller_ = nullptr;
+};
+
+TEST_F(MarketplaceFaultTest, ServiceDiesBeforeItsAnswerAndComesBack) {
+    const AuctionInput lot = OneUnitLot();
+    ASSERT_TRUE(OwnLots().empty());
+
+    proxy_->HoldAnswers(true);
+    std::optional<std::optional<::CreateAuction>> answer;
+    Begin<::CreateAuction>(answer, [&](auto done) { return house_->CreateAuction(lot, done); });
+    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service never answered";
+    service_->Stop();  // the lot is made; its answer dies with the service
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer) << "no answer arrived, so the client must not report one";
+
+    ReportFailure();
+    EXPECT_TRUE(api_->IsDialogShown());
+    EXPECT_EQ(api_->ErrorMessage(), "Internet connection is required.");
+    EXPECT_EQ(api_->ButtonCaption(), "Try Again");
+    PressTryAgain();  // still down: the dialog stays
+    EXPECT_TRUE(api_->IsDialogShown());
+    EXPECT_FALSE(Connected());
+
+    proxy_->HoldAnswers(false);
+    std::string problem;
+    ASSERT_TRUE(service_->Restart(problem)) << problem;
+    proxy_->SetUpstreamPort(PortOf(service_->BaseUrl()));
+    PressTryAgain();
+    EXPECT_FALSE(api_->IsInputBlocked());
+    EXPECT_TRUE(Connected());
+
+    EXPECT_EQ(OwnLots().size(), 1u) << "the lot made before the crash is kept, and made once";
+    const auto second = Run<::CreateAuction>([&](auto done) { return house_->CreateAuction(lot, done); });
+    ASSERT_TRUE(second && second->data && second->data->createAuction);
+    EXPECT_EQ(OwnLots().size(), 2u);
+}
+
+TEST_F(MarketplaceFaultTest, AnswerSlowerThanTheTimeoutIsAFailureAndTheWorkIsDoneOnce) {
+    const AuctionInput lot = OneUnitLot();
+    ASSERT_TRUE(OwnLots().empty());
+
+    proxy_->HoldAnswers(true);  // the service answers; the answer is later than the client waits
+    const auto late = Run<::CreateAuction>([&](auto done) { return house_->CreateAuction(lot, done); });
+    EXPECT_FALSE(late);
+    EXPECT_GT(proxy_->HeldBytes(), 0);
+    EXPECT_FALSE(api_->IsDialogShown());
+
+    proxy_->HoldAnswers(false);
+    ReportFailure();
+    EXPECT_FALSE(api_->IsDialogShown()) << "the service is reachable: no dialog";
+    EXPECT_EQ(OwnLots().size(), 1u) << "the request was not sent again";
+}
+
+TEST_F(MarketplaceFaultTest, ConnectionsCutMidAnswerLeaveTheClientWorking) {
+    proxy_->HoldAnswers(true);
+    std::optional<std::optional<Profile>> answer;
+    Begin<Profile>(answer, [&](auto done) { return house_->GetMyProfile(done); });
+    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; }));
+    proxy_->SeverAll();
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+
+    proxy_->HoldAnswers(false);
+    const auto again = Run<Profile>([&](auto done) { return house_->GetMyProfile(done); });
+    ASSERT_TRUE(again && again->data && again->data->getMyProfile);
+    EXPECT_GT(again->data->getMyProfile->balance, 0.0);
+}
+
+}  // namespace
