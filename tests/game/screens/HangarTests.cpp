@@ -32,14 +32,26 @@ TEST_F(HangarScene, FirstStartOwnsAndFliesPlaneZeroAtLevelOneAndSavesIt) {
     EXPECT_TRUE(Shown("UI/Models/Model0"));
 }
 
-TEST_F(HangarScene, ASecondStartKeepsTheChosenPlane) {
+TEST_F(HangarScene, ASecondStartFindsPurchasesAndUpgradesAsLeft) {
     Hold(Price(PlaneNo(2).Upgrade.PlaneUpgradeType.PlaneBuy));
     ui_->PlaneBuyButtonClick(2);
+    for (int row : {0, 3}) {
+        Hold(Price(StatisticPriceTable(PlaneNo(2), kPlaneStatistics[static_cast<size_t>(row)])[0]));
+        ui_->PlanUpgradeButtonClick(row);
+        ui_->PlaneUpgradeAndSubtractResources();
+    }
+    const std::string rows = Text(Row(0, "Text")) + "|" + Text(Row(3, "Text"));
     Load();
     EXPECT_EQ(GameManager::GetCurrentPlaneNo(), 2);
     EXPECT_TRUE(PlaneNo(2).isPlaneBuy);
+    EXPECT_EQ(PlaneNo(2).PlaneFirePowerLevel, 1);
+    EXPECT_EQ(PlaneNo(2).PlaneDefenceLevel, 1);
+    EXPECT_EQ(Text(Entry(2, "Level")), "2");
     EXPECT_TRUE(Shown(Entry(2, "Selected")));
     EXPECT_EQ(SpriteOf(Entry(0, "State")), "select");
+    ui_->PlaneClick(2);
+    EXPECT_EQ(Text("UI/Details/Level"), "2");
+    EXPECT_EQ(Text(Row(0, "Text")) + "|" + Text(Row(3, "Text")), rows);
 }
 
 TEST_F(HangarScene, ListEntriesShowOwnershipFlownPlaneAndLock) {
@@ -178,6 +190,7 @@ TEST_F(HangarScene, EachStatisticUpgradesOneStepForItsPrice) {
         const ResourceVector price = Price(StatisticPriceTable(PlaneNo(0), statistic)[0]);
         Hold(price);
         const int32_t storedLevel = GameManager::GetPlaneLevelNo(0);
+        const int32_t recordLevel = PlaneNo(0).LevelNo;
         ui_->PlaneClick(0);
         const std::string textBefore = Text(Row(c.row, "Text"));
         ui_->PlanUpgradeButtonClick(c.row);
@@ -195,8 +208,9 @@ TEST_F(HangarScene, EachStatisticUpgradesOneStepForItsPrice) {
         EXPECT_EQ(PlaneNo(0).*c.level, 1);
         EXPECT_EQ(GameManager::Resources(), ResourceVector{});
         EXPECT_EQ(GameManager::GetPlaneLevelNo(0), storedLevel + (c.raisesPlaneLevel ? 1 : 0));
-        EXPECT_EQ(PlaneNo(0).LevelNo, c.raisesPlaneLevel ? storedLevel + 1 : PlaneNo(0).LevelNo);
+        EXPECT_EQ(PlaneNo(0).LevelNo, c.raisesPlaneLevel ? storedLevel + 1 : recordLevel);
         EXPECT_EQ(Text(Entry(0, "Level")), std::to_string(GameManager::GetPlaneLevelNo(0)));
+        EXPECT_EQ(Text("UI/Details/Level"), std::to_string(PlaneNo(0).LevelNo));
         EXPECT_NE(Text(Row(c.row, "Text")), textBefore);
         EXPECT_EQ(ShownPanels(), (std::vector<int>{2, 9}));
         EXPECT_EQ(ProgressText(), engine::ToJsonText(Catalogue()));
