@@ -10,7 +10,9 @@
 #include "game/screens/GameSceneUIManager.h"
 #include "game/screens/ResourceDrops.h"
 #include "game/screens/SoundManager.h"
+#include "marketplace/accounts/UserAuth.h"
 #include "marketplace/client/MarketplaceClientComponents.h"
+#include "marketplace/screens/MarketplaceScreenComponents.h"
 
 namespace app {
 
@@ -24,6 +26,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     game::RegisterScreenComponents(registry);
     game::RegisterCombatScreenComponents(registry);
     Halvorn::RegisterMarketplaceClientComponents(registry);
+    Halvorn::RegisterMarketplaceScreenComponents(registry);
+    Halvorn::RegisterUserAuth(registry);
     ads::RegisterAdComponents(registry);
 }
 

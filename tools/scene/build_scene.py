@@ -515,7 +515,12 @@ def scene():
     ], oid="game")
     camera = obj("Main Camera", components=[comp("Camera", BackgroundColor="#1b3a5c")], oid="camera")
     levels = obj("Levels", children=[level(c) for c in range(5)])
-    return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player(), fireworks(), ui_root]}
+    return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player(), fireworks(), ui_root,
+                                   MARKETPLACE]}
+
+
+# The marketplace root (shell, account panels, service desk); drawn over the game screens.
+MARKETPLACE = {"name": "Halvorn", "template": "HalvornMarketplace"}
 
 
 # ---- levels and templates ----
