@@ -1,0 +1,28 @@
+// AuctionItem: an own lot's texts and its cancel button.
+#include "marketplace/screens/AuctionItem.h"
+
+#include "marketplace/screens/CancelPopup.h"
+#include "marketplace/screens/TradeWidgets.h"
+
+namespace Halvorn {
+
+bool AuctionItem::Show(const Auction& lot, const std::string& ownId, UtcTime now) {
+    if (!lot.sellerProfile || lot.sellerProfile->id.value_or("") != ownId || ownId.empty()) {
+        return false;
+    }
+    lot_ = lot;
+    SetLabel(qtyText, std::to_string(lot.quantity));
+    SetLabel(itemNameText, lot.gameItem ? lot.gameItem->itemName.value_or("") : "");
+    SetLabel(expirationText, TimeLeftText(lot.expiration, now));
+    engine::ComponentRef<AuctionItem> self;
+    self.Bind(engine::ObjectRef(GetScene(), Handle()));
+    BindButton(cancelButton, [self] {
+        CancelPopup* popup = SharedPopup<CancelPopup>(&UIManager::cancelPopup);
+        if (self.Get() != nullptr && popup != nullptr) {
+            popup->Open(self);
+        }
+    });
+    return true;
+}
+
+}  // namespace Halvorn

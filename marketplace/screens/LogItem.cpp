@@ -1,0 +1,29 @@
+// LogItem: shows or hides the row's groups and writes its texts.
+#include "marketplace/screens/LogItem.h"
+
+#include "marketplace/screens/TradeWidgets.h"
+
+namespace Halvorn {
+
+void LogItem::Show(const LogRowContent& row) {
+    SetObjectActive(BidObj, row.bidShown);
+    SetObjectActive(BuyOutObj, row.buyoutShown);
+    SetObjectActive(SellerNameObj, row.sellerShown);
+    SetObjectActive(BuyerNameObj, row.buyerShown);
+    SetObjectActive(AuctionFeeObj, row.feeShown);
+    SetObjectActive(ProfitObj, row.profitShown);
+    SetLabel(ActionName, row.actionName);
+    SetLabel(gameName, row.gameName);
+    SetLabel(itemName, row.itemName);
+    SetLabel(quantity, row.quantity);
+    SetLabel(timestamp, row.timestamp);
+    SetLabel(bid, row.bid);
+    SetLabel(buyoutName, row.buyoutName);
+    SetLabel(buyout, row.buyout);
+    SetLabel(sellerName, row.sellerName);
+    SetLabel(buyerName, row.buyerName);
+    SetLabel(auctionHouseFee, row.auctionHouseFee);
+    SetLabel(ProfitName, row.profitName);
+}
+
+}  // namespace Halvorn

@@ -1,0 +1,33 @@
+// SellItem: a holding's texts and the buttons to its description and the sell form.
+#include "marketplace/screens/SellItem.h"
+
+#include "marketplace/screens/ItemDescPopup.h"
+#include "marketplace/screens/SellItemPanel.h"
+#include "marketplace/screens/TradeWidgets.h"
+
+namespace Halvorn {
+
+bool SellItem::Show(const Inventory& holding) {
+    if (holding.ItemCount <= 0) {
+        return false;
+    }
+    holding_ = holding;
+    const std::string description = holding.gameItem ? holding.gameItem->description.value_or("") : "";
+    SetLabel(itemNameText, holding.gameItem ? holding.gameItem->itemName.value_or("") : "");
+    SetLabel(availableText, std::to_string(holding.ItemCount));
+    BindButton(itemImageButton, [description] { ItemDescPopup::Show(description); });
+    BindButton(itemNameButton, [description] { ItemDescPopup::Show(description); });
+    engine::ComponentRef<SellItem> self;
+    self.Bind(engine::ObjectRef(GetScene(), Handle()));
+    BindButton(sellButton, [self] {
+        SellItem* row = self.Get();
+        SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel);
+        if (row != nullptr && form != nullptr) {
+            BindButton(row->sellButton, {});
+            form->Open(*row);
+        }
+    });
+    return true;
+}
+
+}  // namespace Halvorn

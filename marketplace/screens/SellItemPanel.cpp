@@ -1,0 +1,111 @@
+// SellItemPanel: opening the form for a holding, the Max and Post buttons, and posting the auction.
+#include "marketplace/screens/SellItemPanel.h"
+
+#include "marketplace/client/Extensions.h"
+#include "marketplace/screens/NumberCulture.h"
+#include "marketplace/screens/SellItem.h"
+#include "marketplace/screens/TradeWidgets.h"
+
+namespace Halvorn {
+
+std::int32_t AuctionDurationOf(int option) {
+    constexpr std::int32_t kDurations[] = {1, 3, 7};
+    return option >= 0 && option < 3 ? kDurations[option] : 1;
+}
+
+void SellItemPanel::Start() {
+    ListenToInput(itemsSoldValueInputField, [this](const std::string& v) {
+        fields_.QuantityChanged(v);
+        ShowMaxSign();
+    });
+    ListenToInput(buyoutItemValueInputField, [this](const std::string& v) { fields_.BuyoutItemChanged(v); });
+    ListenToInput(totalBuyoutValueInputField,
+                  [this](const std::string& v) { fields_.TotalBuyoutChanged(v); });
+    ListenToInput(startingBidItemValueInputField,
+                  [this](const std::string& v) { fields_.StartingBidItemChanged(v); });
+    ListenToInput(totalBidValueInputField,
+                  [this](const std::string& v) { fields_.TotalStartingBidChanged(v); });
+}
+
+void SellItemPanel::Open(const SellItem& row) {
+    holding_ = row.Holding();
+    const std::string itemName = holding_.gameItem ? holding_.gameItem->itemName.value_or("") : "";
+    if (UIManager* shell = UIManager::instance) {
+        if (engine::GameObject* similar = shell->similarItemParent.Get()) {
+            Extensions::Clear(similar->GetTransform());
+        }
+        shell->GetBuyData(itemName, kPageSize, std::nullopt);
+        if (shell->_profile && shell->_profile->data && shell->_profile->data->getMyProfile) {
+            const GetMyProfile& me = *shell->_profile->data->getMyProfile;
+            SetLabel(usernameText, me.name.value_or(""));
+            SetLabel(balanceText, NumberCulture::Current().Format(me.balance));
+        }
+    }
+    const std::string available = LabelText(row.availableText);
+    SetLabel(qtyValueText, available);
+    SetLabel(itemNameText, LabelText(row.itemNameText));
+    SetLabel(totalItemsValueText, available);
+    SetLabel(messageText, "");
+    fields_.Open(available);
+    ShowMaxSign();
+    SetObjectActive(engine::ObjectRef(GetScene(), Handle()), true);
+    BindButton(confirmButton, [this] { Post(); });
+    BindButton(resetAllButton, [this] {
+        fields_.Reset();
+        if (engine::ChoiceList* duration = sellDurationDropdown.Get()) {
+            duration->SetValue(0);
+        }
+        ShowMaxSign();
+    });
+}
+
+void SellItemPanel::ShowMaxSign() {
+    if (engine::Image* mark = MaxSignObj.Get()) {
+        mark->SetSprite(fields_.atMaximum ? MaxTrueSign : MaxFalseSign);
+    }
+}
+
+void SellItemPanel::MaxButton() {
+    fields_.Max();
+    ShowMaxSign();
+}
+
+void SellItemPanel::PostBtnClick() {
+    SetLabel(QtyWithNameTxt, "you want to sell " + q_.Text() + " " + LabelText(itemNameText) + " ?");
+    SetObjectActive(ConfirmPanel, true);
+}
+
+void SellItemPanel::Post() {
+    const SellCheck check = fields_.Check();
+    SetLabel(messageText, check.message);
+    AuctionHouse* house = AuctionHouse::Instance();
+    UIManager* shell = UIManager::instance;
+    if (!check.offer || house == nullptr || shell == nullptr) {
+        return;
+    }
+    RaiseBlocker(true);
+    AuctionInput lot;
+    lot.gameId = house->configuration.gameId;
+    lot.itemId = holding_.gameItem ? holding_.gameItem->itemId : std::nullopt;
+    const engine::ChoiceList* duration = sellDurationDropdown.Get();
+    lot.auctionDuration = AuctionDurationOf(duration != nullptr ? duration->Value : 0);
+    lot.bid = check.offer->bid;
+    lot.buyout = check.offer->buyout;
+    lot.quantity = check.offer->quantity;
+    const engine::ObjectRef form(GetScene(), Handle());
+    shell->StartTask(house->CreateAuction(lot, [form](const std::optional<::CreateAuction>& answer) {
+        // Without the created lot the service refused it: the form stays open.
+        if (!answer || !answer->data || !answer->data->createAuction) {
+            ShowFailure(kSomethingWentWrong);
+            return;
+        }
+        SetObjectActive(form, false);
+        if (UIManager* ui = UIManager::instance) {
+            if (engine::Toggle* myAuctions = ui->myAuctionsToggle.Get()) {
+                myAuctions->SetIsOn(true, true);
+            }
+        }
+    }));
+}
+
+}  // namespace Halvorn

@@ -1,0 +1,37 @@
+// TradeWidgets: the few widget operations the trading rows and popups share: texts, visibility, a
+// button's one action, the input blocker and the error dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectInl.h"
+#include "engine/core/References.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "marketplace/screens/UIManager.h"
+
+namespace Halvorn {
+
+void SetLabel(const engine::ComponentRef<engine::TextLabel>& label, std::string text);
+std::string LabelText(const engine::ComponentRef<engine::TextLabel>& label);
+void SetObjectActive(const engine::ObjectRef& object, bool active);
+// The button's action becomes `action`; earlier ones are removed first. An empty action unbinds it.
+void BindButton(const engine::ComponentRef<engine::Button>& button, std::function<void()> action);
+void RaiseBlocker(bool raised);
+// The error dialog with the message and "Okay"; lowers the input blocker.
+void ShowFailure(const std::string& message);
+
+// The popup component T on the shell's popup object `popup` (a UIManager field), or none.
+template <class T>
+T* SharedPopup(engine::ObjectRef UIManager::*popup) {
+    UIManager* shell = UIManager::instance;
+    engine::GameObject* object = shell != nullptr ? (shell->*popup).Get() : nullptr;
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+inline constexpr const char* kSomethingWentWrong = "Something went wrong!";
+inline constexpr const char* kNotSufficientBalance = "Not sufficient balance.";
+
+}  // namespace Halvorn
