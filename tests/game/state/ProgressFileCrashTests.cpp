@@ -38,10 +38,12 @@ TEST(ProgressFileCrash, KilledWhileSavingLeavesTheOldOrTheNewCatalogue) {
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> finishedSaves(0, 1);
     std::uniform_int_distribution<long> delayMicroseconds(0, saveMicroseconds + 100);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    // A fixed number of kills, not a time budget: a slow build (sanitizers, a loaded machine) runs
+    // longer instead of checking fewer kills.
+    constexpr int kKills = 60;
     int kills = 0;
     int newerSeen = 0;
-    while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
+    while (kills < kKills) {
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
         const pid_t child = ::fork();
@@ -72,7 +74,6 @@ TEST(ProgressFileCrash, KilledWhileSavingLeavesTheOldOrTheNewCatalogue) {
         ASSERT_TRUE(loaded == older || loaded == newer) << "after kill " << kills;
         newerSeen += loaded == newer ? 1 : 0;
     }
-    EXPECT_GE(kills, 50);
     EXPECT_GT(newerSeen, 0) << "the children must have completed some saves";
     EXPECT_LT(newerSeen, kills) << "and some saves of the older catalogue";
     int tornWrites = 0;  // temporary files left by children killed in the middle of a save
