@@ -2,10 +2,9 @@
 // GET /health) on a private HttpClient polled by the calling SDK thread.
 #include "ads/AdServer.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
-
-#include "engine/net/CurlTransport.h"
 
 namespace ads {
 namespace {
@@ -115,9 +114,8 @@ HttpAdServer::HttpAdServer(std::string baseUrl, std::chrono::milliseconds timeou
                            std::shared_ptr<engine::HttpTransport> transport)
     : baseUrl_(std::move(baseUrl)),
       timeout_(timeout),
-      client_(transport ? std::move(transport)
-                        : std::make_shared<engine::CurlTransport>(
-                              engine::CurlTransportOptions::FromSettings(engine::Settings::Current()))) {
+      transport_(std::move(transport)),
+      curlOptions_(engine::CurlTransportOptions::FromSettings(engine::Settings::Current())) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/') {
         baseUrl_.pop_back();
     }
@@ -129,13 +127,14 @@ std::shared_ptr<HttpAdServer> HttpAdServer::FromSettings(const engine::Settings&
                                           std::chrono::seconds(seconds > 0 ? seconds : 15));
 }
 
-engine::HttpResponse HttpAdServer::Exchange(engine::HttpRequest request) {
-    std::lock_guard lock(mutex_);
+engine::HttpResponse HttpAdServer::Exchange(engine::HttpRequest request) const {
+    engine::HttpClient client(transport_ ? transport_
+                                         : std::make_shared<engine::CurlTransport>(curlOptions_));
     request.timeout = timeout_;
     request.maxResponseBytes = kMaxAnswerBytes;
-    const engine::HttpCall call = client_.Send(std::move(request));
+    const engine::HttpCall call = client.Send(std::move(request));
     while (!call.Done()) {
-        client_.Poll();
+        client.Poll();
         if (!call.Done()) {
             std::this_thread::sleep_for(kPollPause);
         }

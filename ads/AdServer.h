@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "ads/AdFill.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 
 namespace ads {
@@ -50,13 +50,14 @@ class HttpAdServer final : public AdServer {
     std::optional<AdError> Probe() override;
 
   private:
-    // Sends and waits for the end of the exchange; serialised, as both SDKs share one server.
-    engine::HttpResponse Exchange(engine::HttpRequest request);
+    // Sends and waits for the end of the exchange, on a client of its own, so the two SDK threads never
+    // wait for each other's (perhaps slow) answers.
+    engine::HttpResponse Exchange(engine::HttpRequest request) const;
 
     std::string baseUrl_;
     std::chrono::milliseconds timeout_;
-    std::mutex mutex_;
-    engine::HttpClient client_;
+    std::shared_ptr<engine::HttpTransport> transport_;  // given by a test, else none: libcurl per exchange
+    engine::CurlTransportOptions curlOptions_;
 };
 
 // Makes AdServer::Current() return `server` while this lives (tests).
