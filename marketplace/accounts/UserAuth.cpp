@@ -125,6 +125,7 @@ void UserAuth::Start() {
     UserPoolSettings settings = UserPoolSettings::FromSettings(engine::Settings::Current());
     if (!poolId.empty()) {
         settings.poolId = poolId;
+        settings.region = poolId.substr(0, poolId.find('_'));  // the id starts with the pool's region
     }
     if (!clientId.empty()) {
         settings.clientId = clientId;
@@ -133,8 +134,8 @@ void UserAuth::Start() {
         engine::LogError("UserAuth: user pool settings: " + *problem);
     }
     worker_ = MakeWorker();
-    _provider = std::make_unique<UserPoolClient>(settings, engine::HttpClient::Current(), *worker_,
-                                                 MainThreadQueue::Jobs());
+    _provider = std::make_unique<UserPoolClient>(
+        settings, Http != nullptr ? *Http : engine::HttpClient::Current(), *worker_, MainThreadQueue::Jobs());
     OpenStore();
     if (store_) {
         if (auto moved = MovePlainCredentials(engine::AppPreferences(), *store_); !moved) {

@@ -39,6 +39,8 @@ class UserAuth : public engine::Component {
     static inline std::function<std::unique_ptr<SrpWorker>()> MakeWorker = [] {
         return std::make_unique<SrpWorkerThread>();
     };
+    // The HTTP client of the user-pool requests; null: engine::HttpClient::Current() (tests give a fake).
+    static inline engine::HttpClient* Http = nullptr;
 
     // Scene fields.
     engine::ComponentRef<UIManager> uiManager;

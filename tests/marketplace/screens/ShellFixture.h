@@ -94,7 +94,7 @@ class ShellFixture : public ::testing::Test {
         std::ofstream(templates / "Row.json")
             << Json{{"name", "Row"}, {"components", {{{"type", "Image"}}, {{"type", "TextLabel"}}}}}.dump();
         const std::filesystem::path file = directory_.Path() / "Shell.json";
-        std::ofstream(file) << SceneText().dump();
+        std::ofstream(file) << Scene().dump();
         const engine::ContentStatus loaded = engine_.LoadContent(templates, file);
         ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message();
         engine::Settings settings;
@@ -107,6 +107,8 @@ class ShellFixture : public ::testing::Test {
         };
         Frames(1);
     }
+
+    virtual Json Scene() const { return SceneText(); }
 
     void TearDown() override {
         engine::SetLogSink(std::move(previousSink_));
@@ -198,10 +200,12 @@ class ShellFixture : public ::testing::Test {
                     {"fields", {{"errorDialog", "Halvorn/Dialog"}, {"raycastBlocker", "Halvorn/Blocker"}}}},
                    shell},
                   {screens, Named("Dialog"), Named("Blocker")});
+        root["children"][1]["active"] = false;  // the dialog and the blocker start hidden
+        root["children"][2]["active"] = false;
         return {{"name", "Shell"}, {"objects", {root}}};
     }
 
-    void Frames(int count) {
+    virtual void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             engine_.Step(1.0 / 60.0);
         }
