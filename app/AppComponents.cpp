@@ -13,6 +13,7 @@
 #include "marketplace/accounts/UserAuth.h"
 #include "marketplace/client/MarketplaceClientComponents.h"
 #include "marketplace/screens/MarketplaceScreenComponents.h"
+#include "marketplace/screens/TradeScreens.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     game::RegisterCombatScreenComponents(registry);
     Halvorn::RegisterMarketplaceClientComponents(registry);
     Halvorn::RegisterMarketplaceScreenComponents(registry);
+    Halvorn::RegisterTradeScreenComponents(registry);
     Halvorn::RegisterUserAuth(registry);
     ads::RegisterAdComponents(registry);
 }

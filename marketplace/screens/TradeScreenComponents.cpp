@@ -1,6 +1,7 @@
 // RegisterTradeScreenComponents: the trading rows, popups, forms and leaderboard slots with their scene
 // fields, and the button actions the scene binds by name.
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UiActions.h"
 #include "marketplace/screens/AuctionItem.h"
 #include "marketplace/screens/BidPopup.h"
@@ -29,7 +30,34 @@ void LotPopupFields(engine::Fields<T>& f) {
         .Field("confirmButton", &T::confirmButton);
 }
 
+// "TradeScreens.ClosePopup(bidPopup)": hides the shell's popup of that name, or the sell form's
+// confirmation panel for "confirmPanel".
+void ClosePopup(std::string_view name) {
+    UIManager* shell = UIManager::instance;
+    if (shell == nullptr) {
+        return;
+    }
+    if (name == "confirmPanel") {
+        if (SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel)) {
+            SetObjectActive(form->ConfirmPanel, false);
+        }
+        return;
+    }
+    const std::pair<std::string_view, engine::ObjectRef UIManager::*> popups[] = {
+        {"buyoutPopup", &UIManager::buyoutPopup},     {"bidPopup", &UIManager::bidPopup},
+        {"itemDescPopup", &UIManager::itemDescPopup}, {"cancelPopup", &UIManager::cancelPopup},
+        {"sellItemPanel", &UIManager::sellItemPanel}, {"profilePopup", &UIManager::profilePopup}};
+    for (const auto& [popupName, popup] : popups) {
+        if (popupName == name) {
+            SetObjectActive(shell->*popup, false);
+            return;
+        }
+    }
+    engine::LogError("TradeScreens.ClosePopup: no popup named '" + std::string(name) + "'");
+}
+
 void RegisterSellFormActions() {
+    engine::UiActions::Register("TradeScreens.ClosePopup", &ClosePopup);
     engine::UiActions::Register("SellItemPanel.MaxButton", [](std::string_view) {
         if (SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel)) {
             form->MaxButton();
