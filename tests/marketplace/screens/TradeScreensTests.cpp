@@ -9,6 +9,7 @@
 #include "engine/config/Settings.h"
 #include "engine/core/GameObjectInl.h"
 #include "engine/storage/ContentFolder.h"
+#include "engine/ui/ChoiceList.h"
 #include "engine/ui/Toggle.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
@@ -259,6 +260,98 @@ TEST_F(TradeScreensTest, BidsInTheBuyListAreCheckedAgainstTheTypedTotal) {
     EXPECT_TRUE(sent_.empty()) << "nothing is sent for a total that is not a number";
     EXPECT_FALSE(Object(dialog_).ActiveSelf());
     EXPECT_FALSE(BlockerUp());
+}
+
+class SellFormTest : public TradeScreensTest {
+  protected:
+    SellFormTest() {
+        const engine::ObjectHandle formObject = MakeObject("SellForm");
+        shell_->sellItemPanel = Ref(formObject);
+        form_ = &Object(formObject).AddComponent<SellItemPanel>();
+        form_->itemsSoldValueInputField.Bind(Ref(Input("Q", formObject)));
+        form_->buyoutItemValueInputField.Bind(Ref(Input("Bi", formObject)));
+        form_->totalBuyoutValueInputField.Bind(Ref(Input("Bt", formObject)));
+        form_->startingBidItemValueInputField.Bind(Ref(Input("Si", formObject)));
+        form_->totalBidValueInputField.Bind(Ref(Input("St", formObject)));
+        form_->messageText.Bind(Ref(Label("Message", formObject)));
+        form_->confirmButton.Bind(Ref(ButtonObject("Confirm", formObject)));
+        const engine::ObjectHandle duration = MakeObject("Duration", formObject);
+        auto& choices = Object(duration).AddComponent<engine::ChoiceList>();
+        choices.Options = {"1 day", "3 days", "7 days"};
+        form_->sellDurationDropdown.Bind(Ref(duration));
+        const engine::ObjectHandle tab = MakeObject("MyAuctionsTab");
+        Object(tab).AddComponent<engine::Toggle>();
+        shell_->myAuctionsToggle.Bind(Ref(tab));
+
+        const engine::ObjectHandle row = MakeObject("Holding", MakeObject("SellList"));
+        SellItem& item = Object(row).AddComponent<SellItem>();
+        item.itemNameText.Bind(Ref(Label("Name", row)));
+        item.availableText.Bind(Ref(Label("Available", row)));
+        item.sellButton.Bind(Ref(ButtonObject("Sell", row)));
+        Inventory wood;
+        wood.ItemCount = 5;
+        wood.gameItem = GameItem{};
+        wood.gameItem->itemName = "Wood";
+        wood.gameItem->itemId = "01WOOD";
+        shell_->sellRowFiller(Object(row), wood);
+        sell_ = item.sellButton;
+        Frames(1);
+    }
+    engine::TextInput& Field(const engine::ComponentRef<engine::TextInput>& input) { return *input.Get(); }
+    int CreateRequests() const {
+        return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [](const std::string& q) {
+            return q.find("createAuction") != std::string::npos;
+        }));
+    }
+
+    SellItemPanel* form_ = nullptr;
+    engine::ComponentRef<engine::Button> sell_;
+};
+
+TEST_F(SellFormTest, PostsOnlyAWholeQuantityFromOneToTheAmountHeld) {
+    Click(sell_);
+    Frames(2);  // the form's first frame: it listens to its inputs
+    EXPECT_TRUE(Object(shell_->sellItemPanel.Handle()).ActiveSelf());
+    EXPECT_EQ(Field(form_->itemsSoldValueInputField).Text, "1");
+    Field(form_->buyoutItemValueInputField).SetText("2");
+    Field(form_->startingBidItemValueInputField).SetText("1");
+    for (const char* quantity : {"2.5", "0", "-3"}) {
+        Field(form_->itemsSoldValueInputField).SetText(quantity);
+        Click(form_->confirmButton);
+        Frames(2);
+        EXPECT_EQ(Text(form_->messageText), kSellWholeNumberMessage) << quantity;
+    }
+    EXPECT_EQ(CreateRequests(), 0);
+
+    Field(form_->itemsSoldValueInputField).SetText("3");
+    EXPECT_EQ(Field(form_->totalBuyoutValueInputField).Text, "6");
+    form_->sellDurationDropdown.Get()->SetValue(1);
+    answer_ = R"({"data":{"createAuction":null}})";
+    Click(form_->confirmButton);
+    Frames(3);
+    ASSERT_EQ(CreateRequests(), 1);
+    const std::string& create = sent_.back();
+    for (const char* part :
+         {"quantity: 3", "auctionDuration: 3", "buyout: 2", "bid: 1", "\"01WOOD\"", "\"G1\""}) {
+        EXPECT_NE(create.find(part), std::string::npos) << part << " in " << create;
+    }
+    EXPECT_TRUE(DialogShows("Something went wrong!")) << "a refused auction is not shown as posted";
+    EXPECT_TRUE(Object(shell_->sellItemPanel.Handle()).ActiveSelf());
+    EXPECT_FALSE(BlockerUp());
+
+    answer_ = R"({"data":{"createAuction":{"id":"L9","quantity":3}}})";
+    Click(form_->confirmButton);
+    Frames(3);
+    EXPECT_FALSE(Object(shell_->sellItemPanel.Handle()).ActiveSelf());
+    EXPECT_TRUE(shell_->myAuctionsToggle.Get()->IsOn);
+}
+
+TEST_F(SellFormTest, ASecondClickOnTheSameHoldingDoesNothing) {
+    Click(sell_);
+    Frames(2);
+    Object(shell_->sellItemPanel.Handle()).SetActive(false);
+    Click(sell_);
+    EXPECT_FALSE(Object(shell_->sellItemPanel.Handle()).ActiveSelf());
 }
 
 }  // namespace
