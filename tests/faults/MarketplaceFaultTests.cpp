@@ -222,7 +222,7 @@ TEST_F(MarketplaceFaultTest, AnswerSlowerThanTheTimeoutIsAFailureAndTheWorkIsDon
     proxy_->HoldAnswers(true);  // the service answers; the answer is later than the client waits
     const auto late = Run<::CreateAuction>([&](auto done) { return house_->CreateAuction(lot, done); });
     EXPECT_FALSE(late);
-    EXPECT_GT(proxy_->HeldBytes(), 0);
+    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service answers, late";
     EXPECT_FALSE(api_->IsDialogShown());
 
     proxy_->HoldAnswers(false);
