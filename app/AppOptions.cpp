@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR] [--script STEPS]";
+    "[--content DIR] [--script STEPS] [--autoplay MISSIONS]";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::string>& arguments,
                                                        const std::filesystem::path& contentDefault) {
@@ -20,7 +20,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             continue;
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--data-dir" ||
-                                option == "--settings" || option == "--content" || option == "--script";
+                                option == "--settings" || option == "--content" || option == "--script" ||
+                                option == "--autoplay";
         if (!takesValue) {
             return OptionsError{"unknown option '" + option + "'"};
         }
@@ -43,6 +44,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             options.settingsFile = value;
         } else if (option == "--script") {
             options.script = value;
+        } else if (option == "--autoplay") {
+            options.autoplay = value;
         } else {
             options.contentDir = value;
         }

@@ -7,6 +7,7 @@
 //   --settings FILE       a user settings file over the defaults in content/settings/
 //   --content DIR         the content folder (default: the source tree's content/)
 //   --script STEPS        user actions played into the game (see app/ScriptDriver.h)
+//   --autoplay MISSIONS   fly missions with the autopilot and print a summary of each (app/Autopilot.h)
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> settingsFile;
     std::filesystem::path contentDir;
     std::string script;
+    std::string autoplay;  // empty: no autopilot
 };
 
 struct OptionsError {

@@ -10,6 +10,7 @@
 
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
+#include "app/Autopilot.h"
 #include "app/ContentLocation.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioSystem.h"
@@ -59,6 +60,14 @@ int main(int argc, char** argv) {
     if (const auto* error = std::get_if<app::ScriptError>(&script)) {
         return Fail(kContentOrUsageError, error->message);
     }
+    std::vector<app::AutoplayMission> autoplay;
+    if (!options.autoplay.empty()) {
+        auto parsedAutoplay = app::ParseAutoplay(options.autoplay);
+        if (const auto* error = std::get_if<app::AutoplayError>(&parsedAutoplay)) {
+            return Fail(kContentOrUsageError, error->message);
+        }
+        autoplay = std::get<std::vector<app::AutoplayMission>>(std::move(parsedAutoplay));
+    }
     if (options.headless) {
         UseDummyDrivers();
     }
@@ -94,9 +103,17 @@ int main(int argc, char** argv) {
     app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script));
     engine::Engine engine;
     app::RegisterAllComponents(engine.Registry());
-    engine.AddSystem(displaySystem);
+    // A headless autoplay run draws nothing: nobody sees the frames, and drawing is most of a frame's cost.
+    const bool drawFrames = !(options.headless && !autoplay.empty() && !options.screenshot);
+    if (drawFrames) {
+        engine.AddSystem(displaySystem);
+    }
     engine.AddSystem(http);
     engine.AddSystem(scriptDriver);
+    app::Autopilot autopilot(autoplay, std::cout);
+    if (!autoplay.empty()) {
+        engine.AddSystem(autopilot);
+    }
     // Content naming a sprite or sound that is not there fails the load instead of drawing nothing.
     engine.SetAssetCheck([&graphics, &audio](engine::AssetKind kind, std::string_view name) {
         switch (kind) {
@@ -130,6 +147,9 @@ int main(int argc, char** argv) {
             !saved) {
             return Fail(kRuntimeError, "cannot write the screenshot: " + saved.Error());
         }
+    }
+    if (!autoplay.empty() && !autopilot.AllEnded()) {
+        return Fail(kRuntimeError, "autoplay: not every mission ended");
     }
     return 0;
 }

@@ -8,6 +8,7 @@ the centre. Run it again after changing it: `python3 tools/scene/build_scene.py`
 import json
 import os
 
+import combat_scene
 import hangar_scene
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -179,7 +180,7 @@ def resources_panel():
         x, y = (-134 if column == 0 else 134), 300 - row * 60
         rows.append(obj("Row%d" % k, (x, y), [image("list_row", [258, 54], raycast=False)], [
             icon("Icon", (-100, 0), sprite, 44),
-            text("Name", (-8, 0), name, size=17, box=(140, 30), align="Left"),
+            text("Name", (-8, 0), name, size=15, box=(140, 30), align="Left"),
             text("Count", (92, 0), "000", size=22, bold=True, color=GOLD, box=(70, 30), align="Right"),
         ]))
     return panel("Resources", 3, [title("RESOURCES", 395)] + rows)
@@ -404,21 +405,27 @@ def level(c):
                tiles + clouds, active=False, oid="level%d" % c)
 
 
-def player():
-    planes = [obj("Plane%d" % p, (0, 0), [comp("SpriteRenderer", Sprite="player_plane_%d_0" % (p + 1),
-                                               Size=[96, 96], SortingOrder=3)], active=(p == 0), oid="plane%d" % p)
-              for p in range(PLANE_COUNT)]
-    shields = [obj("Shield%d" % p, (0, 0), [comp("SpriteRenderer", Sprite="shield_bubble", Size=[150, 150],
-                                                 SortingOrder=4)], active=False, oid="shield%d" % p)
-               for p in range(PLANE_COUNT)]
-    wingmen = [obj("Wingman%d" % p, (-90, -40), [comp("SpriteRenderer", Sprite="wingman_0", Size=[72, 72],
-                                                      SortingOrder=3)], active=False, oid="wingman%d" % p)
-               for p in range(PLANE_COUNT)]
-    return obj("Player", (0, -320), [
+def plane(p):
+    """Plane p of the catalogue: the object the player flies, with its muzzles and its health bar."""
+    muzzles = [obj("Muzzle%d" % m, pos) for m, pos in enumerate([(0, 46), (-24, 34), (24, 34), (-40, 20), (40, 20)])]
+    aims = [obj("Aim%d" % m, pos) for m, pos in enumerate([(0, -14), (-20, -26), (20, -26), (-32, -40), (32, -40)])]
+    health = obj("Health", (0, -58), [comp("SpriteRenderer", Sprite="health_fill", Size=[70, 8], SortingOrder=4)],
+                 oid="planeHealth%d" % p)
+    return obj("Plane%d" % p, (0, 0), [
+        comp("SpriteRenderer", Sprite="player_plane_%d_0" % (p + 1), Size=[96, 96], SortingOrder=3),
         comp("Rigidbody2D", BodyType="Kinematic", GravityScale=0),
-        comp("BoxCollider2D", Size=[80, 80], IsTrigger=True),
-        comp("Animator", Controller="PlayerPlane"),
-    ], planes + shields + wingmen, oid="player", tag="Player")
+        comp("BoxCollider2D", Size=[70, 70], IsTrigger=True),
+        comp("PlayerPlane", PlaneNo=p, DamageScrollUI="#planeHealth%d" % p, BlastParticle="BigExplosion",
+             FireOrigins=["Player/Plane%d/Muzzle%d" % (p, m) for m in range(5)],
+             FireDirection=["Player/Plane%d/Aim%d" % (p, m) for m in range(5)]),
+        comp("PlaneAnimation", PlaneSprites=["player_plane_%d_%d" % (p + 1, f) for f in range(3)]),
+    ], muzzles + aims + [health] + combat_scene.plane_support(p), active=(p == 0), oid="plane%d" % p, tag="Player")
+
+
+def player():
+    """The player's plane: the animated carrier of the six catalogue planes, their shields and wingmen."""
+    planes = [plane(p) for p in range(PLANE_COUNT)]
+    return obj("Player", (0, -320), [comp("Animator", Controller="PlayerPlane")], planes, oid="player")
 
 
 def zones():
@@ -494,6 +501,7 @@ def scene():
         RepairingFillObj="#repairFill", RepairingLoadingTxt="#repairLabel",
         LevelCompleteFillImage="#progress", LeftTopObj="#leftTop", RightBottomObj="#rightBottom",
         AllBulletsSprites=["bullet_player_%d" % n for n in range(1, 5)],
+        AlreadyPuttedPlayerBulletParent="#bulletPool", AlreadyPuttedPlayerBombParent="#bombPool",
         HomeWithoutSignIn=True,
         **hangar_scene.manager_fields(),
     )
@@ -515,8 +523,9 @@ def scene():
     ], oid="game")
     camera = obj("Main Camera", components=[comp("Camera", BackgroundColor="#1b3a5c")], oid="camera")
     levels = obj("Levels", children=[level(c) for c in range(5)])
-    return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player(), fireworks(), ui_root,
-                                   MARKETPLACE]}
+    pools = combat_scene.pools()
+    return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player()] + pools +
+            [fireworks(), ui_root, MARKETPLACE]}
 
 
 # The marketplace root (shell, account panels, service desk); drawn over the game screens.
@@ -551,8 +560,10 @@ def level_data(c):
         y += 420
     return {
         "enemies": enemies,
-        "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1), "position": [0, 3050]},
-        "mainBoss": {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1), "position": [0, 5800]},
+        # The bosses wait at the level's end, where the scrolling stops with them on screen: a boss that
+        # scrolled past before it was destroyed would leave the mission without an end.
+        "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1), "position": [0, -LEVEL_END + 230]},
+        "mainBoss": {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1), "position": [0, -LEVEL_END + 260]},
     }
 
 

@@ -1,0 +1,271 @@
+// The autoplay pilot: mission start, the weaving finger, the support buttons and the summary lines.
+#include "app/Autopilot.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Input.h"
+#include "engine/storage/AppStorage.h"
+#include "game/mission/EnemyPlane.h"
+#include "game/mission/GamePlayManager.h"
+#include "game/mission/GameRandom.h"
+#include "game/mission/LevelScrolling.h"
+#include "game/mission/MissionEnd.h"
+#include "game/screens/GameSceneUIManager.h"
+#include "game/state/GameManager.h"
+#include "game/state/PlaneStatistic.h"
+
+namespace app {
+namespace {
+
+constexpr int32_t kCampaigns = 5;
+constexpr int32_t kMissions = 10;
+// Frames before the finger goes down: the plane's fly-in takes 1.2 s.
+constexpr long kFlyInFrames = 90;
+// A mission that has not ended after this many frames (4 minutes) is given up.
+constexpr long kFrameLimit = 60L * 240;
+// Frames between a mission's end and the next start, so the end-of-mission tasks settle.
+constexpr long kSettleFrames = 30;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr uint32_t kRandomSeed = 20261223;
+
+// The logical canvas is 540 x 960 points with y down; the world has its origin in the centre, y up.
+engine::Vec2 CanvasPoint(engine::Vec2 world) {
+    return {world.x + 270.0f, 480.0f - world.y};
+}
+
+engine::Vec2 CurrentPlanePosition(const game::GameSceneUIManager& flow) {
+    const auto plane = static_cast<size_t>(game::GameManager::GetCurrentPlaneNo());
+    const engine::GameObject* object =
+        plane < flow.AllPlayerPlanesObj.size() ? flow.AllPlayerPlanesObj[plane].Get() : nullptr;
+    return object != nullptr ? object->GetTransform().Position() : engine::Vec2{0, -320};
+}
+
+// The weave, `seconds` after the finger went down: it starts where the plane sits after its fly-in
+// (the drag keeps the plane's offset from the finger), sweeps slowly across the play area with a
+// gentle climb and dive, and narrows around a boss in play so the guns stay on it.
+engine::Vec2 FingerAt(double seconds, const float* bossX) {
+    const double y = -330.0 + 60.0 * std::sin(seconds * 0.4);
+    if (bossX != nullptr) {
+        return {static_cast<float>(*bossX + 50.0 * std::sin(seconds * 2.0)), static_cast<float>(y)};
+    }
+    return {static_cast<float>(170.0 * std::sin(seconds * 0.9)), static_cast<float>(y)};
+}
+
+// The x of a boss that is in play, if any.
+bool BossInPlay(float& x) {
+    const game::LevelScrolling* level = game::LevelScrolling::instance;
+    if (level == nullptr) {
+        return false;
+    }
+    const engine::GameObject* container = level->BigBossEnemyObj.Get();
+    const engine::GameObject* candidates[] = {
+        level->MiniBossEnemyObj.Get(),
+        container != nullptr ? container->GetScene().Get(container->GetTransform().GetChild(0)) : nullptr};
+    for (const engine::GameObject* boss : candidates) {
+        const game::EnemyPlane* plane = boss != nullptr ? boss->GetComponent<game::EnemyPlane>() : nullptr;
+        if (plane != nullptr && boss->ActiveInHierarchy() && plane->isOnGamePlay) {
+            x = boss->GetTransform().Position().x;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseNumber(std::string_view text, int32_t low, int32_t high, int32_t& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size() && out >= low && out <= high;
+}
+
+bool PanelShown(const game::GameSceneUIManager& flow, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= flow.PopupBG.size()) {
+        return false;
+    }
+    const engine::GameObject* panel = flow.PopupBG[static_cast<size_t>(index)].Get();
+    return panel != nullptr && panel->ActiveSelf();
+}
+
+float HealthOf(const engine::GameObject* object) {
+    const game::EnemyPlane* boss = object != nullptr ? object->GetComponent<game::EnemyPlane>() : nullptr;
+    return boss != nullptr ? boss->Health : 1.0f;
+}
+
+// Every statistic of the plane at its top level.
+void TopLevels(game::Planes& plane) {
+    for (game::PlaneStatistic statistic : game::kPlaneStatistics) {
+        game::StatisticLevel(plane, statistic) =
+            static_cast<int32_t>(game::StatisticPriceTable(plane, statistic).size());
+    }
+}
+
+template <class Counts>
+std::string Joined(const Counts& counts) {
+    std::string text;
+    for (size_t k = 0; k < counts.size(); ++k) {
+        text += (k == 0 ? "" : ",") + std::to_string(counts[k]);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::variant<std::vector<AutoplayMission>, AutoplayError> ParseAutoplay(const std::string& text) {
+    std::vector<AutoplayMission> missions;
+    if (text == "all") {
+        for (int32_t c = 0; c < kCampaigns; ++c) {
+            missions.push_back({c, kMissions});
+        }
+        return missions;
+    }
+    if (!text.empty() && text.back() == ',') {
+        return AutoplayError{"--autoplay: a campaign:mission pair is missing after the last ','"};
+    }
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const size_t colon = item.find(':');
+        AutoplayMission mission;
+        if (colon == std::string::npos ||
+            !ParseNumber(std::string_view(item).substr(0, colon), 0, kCampaigns - 1, mission.campaign) ||
+            !ParseNumber(std::string_view(item).substr(colon + 1), 1, kMissions, mission.mission)) {
+            return AutoplayError{"--autoplay needs \"all\" or campaign:mission pairs (0-4:1-10), not '" +
+                                 item + "'"};
+        }
+        missions.push_back(mission);
+    }
+    if (missions.empty()) {
+        return AutoplayError{"--autoplay needs at least one campaign:mission"};
+    }
+    return missions;
+}
+
+Autopilot::Autopilot(std::vector<AutoplayMission> missions, std::ostream& out)
+    : missions_(std::move(missions)), out_(out) {}
+
+void Autopilot::BeginFrame(engine::Engine& engine) {
+    game::GameSceneUIManager* flow = game::GameSceneUIManager::instance;
+    if (flow == nullptr || game::GamePlayManager::instance == nullptr) {
+        return;
+    }
+    ++frames_;
+    switch (phase_) {
+        case Phase::Waiting:
+            if (frames_ > 2) {
+                StartMission(engine);
+            }
+            break;
+        case Phase::Flying:
+            Fly(engine);
+            break;
+        case Phase::Settling:
+            if (frames_ < kSettleFrames) {
+                break;
+            }
+            if (next_ < missions_.size()) {
+                StartMission(engine);
+            } else {
+                engine.GetApplication().Quit();
+            }
+            break;
+    }
+}
+
+void Autopilot::StartMission(engine::Engine& engine) {
+    (void)engine;
+    game::SeedGameRandom(kRandomSeed);
+    const AutoplayMission& mission = missions_[next_++];
+    engine::AppPreferences().SetInt(game::GameManager::CurrentMissionKey(mission.campaign), kMissions);
+    game::GamePlayManager& controller = *game::GamePlayManager::instance;
+    const auto plane = static_cast<size_t>(game::GameManager::GetCurrentPlaneNo());
+    if (plane < controller.AllPlane.Plane.size()) {
+        TopLevels(controller.AllPlane.Plane[plane]);
+    }
+    totalsBefore_ = game::GameManager::Resources();
+    game::GameManager::CurrentCampaign = mission.campaign;
+    game::GameSceneUIManager::instance->LevelButtonClick(mission.mission);
+    phase_ = Phase::Flying;
+    frames_ = 0;
+    pressed_ = false;
+}
+
+void Autopilot::Fly(engine::Engine& engine) {
+    (void)engine;
+    game::GameSceneUIManager& flow = *game::GameSceneUIManager::instance;
+    if (PanelShown(flow, game::kMissionWonPanel)) {
+        Report("win");
+        return;
+    }
+    if (PanelShown(flow, game::kMissionLostWithRepairPanel) || PanelShown(flow, game::kMissionLostPanel)) {
+        Report("loss");
+        return;
+    }
+    if (frames_ > kFrameLimit) {
+        Report("unfinished");
+        flow.GameHomeButtonClick();
+        return;
+    }
+    collected_ = game::GamePlayManager::instance->CurrentMissionResources;
+    engine::Input::BeginFrame();
+    if (frames_ >= kFlyInFrames) {
+        float bossX = 0;
+        const bool boss = BossInPlay(bossX);
+        const engine::Vec2 finger = CanvasPoint(
+            FingerAt(static_cast<double>(frames_ - kFlyInFrames) * kFrameSeconds, boss ? &bossX : nullptr));
+        if (pressed_) {
+            engine::Input::Feed(engine::InputEvent::PointerMove(finger));
+        } else {
+            // The finger goes down on the plane, so the drag holds no offset left from an earlier mission.
+            engine::Input::Feed(engine::InputEvent::PointerDown(CanvasPoint(CurrentPlanePosition(flow))));
+            pressed_ = true;
+        }
+    }
+    flow.ShieldObjOnOff();
+    flow.AirSupportObjOnOff();
+}
+
+void Autopilot::Report(std::string_view outcome) {
+    engine::Input::Feed(engine::InputEvent::PointerUp({0, 0}));
+    const AutoplayMission& mission = missions_[next_ - 1];
+    const game::GamePlayManager& controller = *game::GamePlayManager::instance;
+    int destroyed = 0;
+    const char* boss = "none";
+    if (const game::LevelScrolling* level = game::LevelScrolling::instance) {
+        for (const engine::ObjectRef& enemy : level->AllEnemyObj) {
+            destroyed += HealthOf(enemy.Get()) <= 0 ? 1 : 0;
+        }
+        const engine::GameObject* container = level->BigBossEnemyObj.Get();
+        const engine::GameObject* mainBoss =
+            container != nullptr ? container->GetScene().Get(container->GetTransform().GetChild(0)) : nullptr;
+        if (HealthOf(mainBoss) <= 0) {
+            boss = "main";
+            ++destroyed;
+        } else if (HealthOf(level->MiniBossEnemyObj.Get()) <= 0) {
+            boss = "mini";
+        }
+    }
+    const game::ResourceVector after = game::GameManager::Resources();
+    game::ResourceVector gained{};
+    for (size_t k = 0; k < gained.size(); ++k) {
+        gained[k] = after[k] - totalsBefore_[k];
+    }
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.2f", static_cast<double>(controller.Percentage));
+    out_ << "autoplay campaign=" << mission.campaign << " mission=" << mission.mission
+         << " outcome=" << outcome << " boss=" << boss << " seconds=" << frames_ / 60
+         << " distance=" << distance << " score=" << game::GameManager::HighScore
+         << " destroyed=" << destroyed << " collected=" << Joined(collected_) << " gained=" << Joined(gained)
+         << std::endl;
+    if (outcome != "unfinished") {
+        ++ended_;
+    }
+    phase_ = Phase::Settling;
+    frames_ = 0;
+}
+
+}  // namespace app

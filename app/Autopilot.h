@@ -1,0 +1,65 @@
+// Autopilot: the --autoplay mode. It flies the listed missions one after another with a scripted finger
+// that weaves across the play area and keeps the guns firing, presses the shield and air-support
+// buttons whenever they are ready, and after each mission prints one summary line:
+//
+//   autoplay campaign=0 mission=10 outcome=win boss=main seconds=75 distance=100.00 score=1234 destroyed=31
+//            collected=0,2,...(22 counts) gained=0,1,...(22 counts)
+//
+// `collected` is the mission tally just before the end-of-mission accounting, `gained` what that
+// accounting added to the player's totals (the kept share). `outcome` is win, loss or unfinished (no
+// end within the time limit); `boss` names the boss destroyed last (main, mini or none). The pilot
+// flies the current plane with every statistic at its top level and the missions unlocked, so the run
+// shows the whole mission rather than the state of a saved game. Once every mission has ended it
+// quits the app.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "game/state/ResourceVector.h"
+
+namespace app {
+
+struct AutoplayMission {
+    int32_t campaign = 0;  // 0 to 4
+    int32_t mission = 10;  // 1 to 10
+};
+
+struct AutoplayError {
+    std::string message;
+};
+
+// "all" (mission 10 of every campaign) or a comma-separated list of campaign:mission, e.g. "0:10,3:2".
+std::variant<std::vector<AutoplayMission>, AutoplayError> ParseAutoplay(const std::string& text);
+
+class Autopilot : public engine::EngineSystem {
+  public:
+    Autopilot(std::vector<AutoplayMission> missions, std::ostream& out);
+    void BeginFrame(engine::Engine& engine) override;
+
+    // True once every listed mission has ended with a win or a loss.
+    bool AllEnded() const { return ended_ == missions_.size(); }
+
+  private:
+    enum class Phase { Waiting, Flying, Settling };
+
+    void StartMission(engine::Engine& engine);
+    void Fly(engine::Engine& engine);
+    void Report(std::string_view outcome);
+
+    std::vector<AutoplayMission> missions_;
+    std::ostream& out_;
+    std::size_t next_ = 0;
+    std::size_t ended_ = 0;
+    Phase phase_ = Phase::Waiting;
+    long frames_ = 0;
+    bool pressed_ = false;
+    game::ResourceVector totalsBefore_{};
+    std::vector<int32_t> collected_;
+};
+
+}  // namespace app

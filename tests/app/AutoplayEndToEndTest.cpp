@@ -1,0 +1,101 @@
+// The built `skyward` flies the last mission of each campaign with the autopilot, headless, in its own
+// data directory: enemies are destroyed, pickups reach the mission tally, the main boss's fall wins,
+// and the player's totals grow by exactly the kept share of what was collected.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/mission/MissionTally.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the executable and returns its standard output; `status` gets the exit status.
+std::string RunSkyward(const std::string& arguments, int& status) {
+    const std::string command = std::string(SKYWARD_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (pipe == nullptr) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, got);
+    }
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+// The key=value fields of the summary line.
+std::map<std::string, std::string> SummaryFields(const std::string& out) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("autoplay ", 0) != 0) {
+            continue;
+        }
+        std::istringstream words(line.substr(9));
+        for (std::string word; words >> word;) {
+            const size_t equals = word.find('=');
+            if (equals != std::string::npos) {
+                fields[word.substr(0, equals)] = word.substr(equals + 1);
+            }
+        }
+    }
+    return fields;
+}
+
+std::vector<int32_t> Counts(const std::string& text) {
+    std::vector<int32_t> counts;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        counts.push_back(std::stoi(item));
+    }
+    return counts;
+}
+
+TEST(AutoplayEndToEnd, TheLastMissionOfEachCampaignIsWonByTheMainBossFall) {
+    const fs::path root = fs::path(::testing::TempDir()) / ("skyward-autoplay-" + std::to_string(getpid()));
+    for (int campaign = 0; campaign < 5; ++campaign) {
+        SCOPED_TRACE("campaign " + std::to_string(campaign));
+        const fs::path data = root / std::to_string(campaign);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        int status = -1;
+        const std::string out = RunSkyward(
+            "--headless --data-dir " + data.string() + " --autoplay " + std::to_string(campaign) + ":10",
+            status);
+        EXPECT_EQ(status, 0) << out;
+        std::map<std::string, std::string> fields = SummaryFields(out);
+        ASSERT_FALSE(fields.empty()) << "no summary line in:\n" << out;
+        EXPECT_EQ(fields["campaign"], std::to_string(campaign));
+        EXPECT_EQ(fields["outcome"], "win");
+        EXPECT_EQ(fields["boss"], "main");
+        EXPECT_GT(std::stoi(fields["destroyed"]), 0);
+        const float distance = std::stof(fields["distance"]);
+        EXPECT_GT(distance, 40.0f);
+        const std::vector<int32_t> collected = Counts(fields["collected"]);
+        const std::vector<int32_t> gained = Counts(fields["gained"]);
+        ASSERT_EQ(collected.size(), 22u);
+        ASSERT_EQ(gained.size(), 22u);
+        int32_t pickups = 0;
+        for (size_t k = 0; k < collected.size(); ++k) {
+            pickups += collected[k];
+            EXPECT_EQ(gained[k], game::KeptShare(collected[k], distance)) << "kind " << k;
+        }
+        EXPECT_GT(pickups, 0) << "pickups were collected into the tally";
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
