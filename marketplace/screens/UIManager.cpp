@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiActions.h"
+#include "game/mission/GamePlayManager.h"
 #include "game/screens/GameSceneUIManager.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
@@ -548,9 +549,11 @@ void UIManager::WatchAdPopupOn(bool EnableValue) {
 }
 
 void UIManager::WatchAdClick() {
-    if (ShowRewardedAd) {
-        ShowRewardedAd();
-    }
+    // Through the ad managers' button bindings: the ads module builds on this one, so it is not linked.
+    const game::GamePlayManager* play = game::GamePlayManager::instance;
+    const bool admob = play != nullptr && play->Adtype == game::GamePlayManager::AdTypes::Admob;
+    engine::UiActions::Invoke(admob ? "AdManager.ButtonClick(ShowRewardedAd)"
+                                    : "AdNetworkManagement.ButtonClick(ShowRewardedAd)");
     SetActive(WatchAdsPanel, false);
 }
 

@@ -77,8 +77,6 @@ class UIManager : public engine::Component {
     RowFiller<Auction> auctionRowFiller;  // My Auctions
     RowFiller<::Logs> logRowFiller;       // the activity log
     std::function<void(const GetHighScores&)> leaderboardPopulator;
-    // Plays a rewarded ad (set by the ads module); unset: the click only closes the popup.
-    static inline std::function<void()> ShowRewardedAd;
 
     bool _isRememberMe = true;
     bool _isHomeToggleOn = false;

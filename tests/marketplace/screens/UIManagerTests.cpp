@@ -3,6 +3,8 @@
 // search field, the exclusive panels and the remember-me switch.
 #include "marketplace/screens/UIManager.h"
 
+#include "engine/ui/UiActions.h"
+#include "game/mission/GamePlayManager.h"
 #include "marketplace/client/AnswerDecoder.h"
 #include "marketplace/client/Events.h"
 #include "marketplace/screens/ScrollController.h"
@@ -197,6 +199,30 @@ TEST_F(UIManagerTest, PanelsAreExclusiveAndRememberMeFlips) {
     EXPECT_TRUE(Shell()._isRememberMe);
     Shell().RememberMeButtonClick();
     EXPECT_FALSE(Shell()._isRememberMe);
+}
+
+TEST_F(UIManagerTest, WatchAdPlaysARewardedAdOfTheChosenNetworkAndClosesThePopup) {
+    std::vector<std::string> played;
+    engine::UiActions::Register("AdManager.ButtonClick", [&](std::string_view command) {
+        played.push_back("Admob " + std::string(command));
+    });
+    engine::UiActions::Register("AdNetworkManagement.ButtonClick", [&](std::string_view command) {
+        played.push_back("AdNetwork " + std::string(command));
+    });
+    game::GamePlayManager play;  // only its ad network choice is read
+    game::GamePlayManager::instance = &play;
+    for (const auto type :
+         {game::GamePlayManager::AdTypes::Admob, game::GamePlayManager::AdTypes::AdNetwork}) {
+        play.Adtype = type;
+        Shell().WatchAdPopupOn(true);
+        EXPECT_TRUE(Find("Halvorn/Screens/WatchAds").ActiveSelf());
+        Shell().WatchAdClick();
+        EXPECT_FALSE(Find("Halvorn/Screens/WatchAds").ActiveSelf());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"Admob ShowRewardedAd", "AdNetwork ShowRewardedAd"}));
+    engine::UiActions::Unregister("AdManager.ButtonClick");
+    engine::UiActions::Unregister("AdNetworkManagement.ButtonClick");
+    game::GamePlayManager::instance = nullptr;
 }
 
 }  // namespace
