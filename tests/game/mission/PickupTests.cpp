@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/mission/CoinParticleEffect.h"
 #include "game/mission/PlaneAnimation.h"
 #include "tests/game/mission/CombatSceneFixture.h"
 
@@ -98,6 +100,26 @@ TEST_F(PickupScene, TheBackAndForthAnimationHoldsAtEachEnd) {
     EXPECT_LE(changes[5].first - changes[4].first, 128);
     EXPECT_GE(changes[8].first - changes[7].first, 120) << "f1 held 2 s";
     EXPECT_LE(changes[2].first - changes[1].first, 8) << "0.1 s between frames";
+}
+
+// A coin of the ad-reward burst: flung without gravity, falling fast after 0.5 s, gone after 3.5 s.
+TEST_F(PickupScene, ACoinFliesFallsAndVanishesInRealTime) {
+    const engine::ObjectHandle handle = Scene().CreateObject("Coin");
+    engine::GameObject& coin = *Scene().Get(handle);
+    coin.SetActive(false);
+    auto& body = coin.AddComponent<engine::Rigidbody2D>();
+    coin.AddComponent<CoinParticleEffect>();
+    engine_.GetTime().SetTimeScale(0);  // a paused game does not hold the burst up
+    coin.SetActive(true);
+    EXPECT_EQ(coin.GetTransform().LocalPosition(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(body.GravityScale(), 0.0f);
+    StepSeconds(0.6);
+    EXPECT_GE(body.GravityScale(), 100.0f);
+    EXPECT_LT(body.GravityScale(), 150.0f);
+    StepSeconds(2.8);
+    EXPECT_TRUE(coin.ActiveSelf());
+    StepSeconds(0.2);
+    EXPECT_FALSE(coin.ActiveSelf());
 }
 
 }  // namespace
