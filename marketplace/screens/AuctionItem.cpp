@@ -14,9 +14,7 @@ bool AuctionItem::Show(const Auction& lot, const std::string& ownId, UtcTime now
     SetLabel(qtyText, std::to_string(lot.quantity));
     SetLabel(itemNameText, lot.gameItem ? lot.gameItem->itemName.value_or("") : "");
     SetLabel(expirationText, TimeLeftText(lot.expiration, now));
-    engine::ComponentRef<AuctionItem> self;
-    self.Bind(engine::ObjectRef(GetScene(), Handle()));
-    BindButton(cancelButton, [self] {
+    BindButton(cancelButton, [self = RefTo(*this)] {
         CancelPopup* popup = SharedPopup<CancelPopup>(&UIManager::cancelPopup);
         if (self.Get() != nullptr && popup != nullptr) {
             popup->Open(self);

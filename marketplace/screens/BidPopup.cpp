@@ -17,7 +17,7 @@ void BidPopup::Open(const BuyItem& row) {
     SetLabel(titleText, "Place bid for " + LabelText(row.itemNameText) + ". Your bid must be greater than " +
                             LabelText(row.bidText) + ".");
     fields_.bid = row.Lot().bid;
-    BindButton(confirmButton, [this, lot = RowRef(row)] { Confirm(lot); });
+    BindButton(confirmButton, [this, lot = RefTo(row)] { Confirm(lot); });
 }
 
 void BidPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
@@ -34,7 +34,7 @@ void BidPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
     RaiseBlocker(true);
     UIManager::instance->StartTask(house->Bid(
         item->Lot().id.value_or(""), static_cast<float>(*total), [row](const std::optional<::Bid>& answer) {
-            PurchaseAnswered(row, answer && answer->data, answer && answer->data && answer->data->bid);
+            RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->bid);
         }));
 }
 

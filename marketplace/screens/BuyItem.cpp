@@ -30,7 +30,7 @@ void BuyItem::Show(const Auction& lot, AuctionList list, UtcTime now) {
     SetLabel(buyoutText, culture.Format(lot.buyout));
     SetLabel(bidText, culture.Format(lot.bid));
 
-    const engine::ComponentRef<BuyItem> self = RowRef(*this);
+    const engine::ComponentRef<BuyItem> self = RefTo(*this);
     BindButton(usernameButton, [self] {
         if (BuyItem* row = self.Get(); row != nullptr && row->lot_.sellerProfile) {
             ProfilePopup::ShowPlayer(*row->lot_.sellerProfile);

@@ -20,7 +20,7 @@ void BuyoutPopup::Open(const BuyItem& row) {
     SetLabel(titleText, "Are you sure you want to purchase " + LabelText(row.qtyText) + " " +
                             LabelText(row.itemNameText) + " for " + LabelText(row.buyoutText) + "?");
     SetLabel(priceText, LabelText(row.buyoutText));
-    BindButton(confirmButton, [this, lot = RowRef(row)] { Confirm(lot); });
+    BindButton(confirmButton, [this, lot = RefTo(row)] { Confirm(lot); });
 }
 
 void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
@@ -37,7 +37,7 @@ void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
     RaiseBlocker(true);
     UIManager::instance->StartTask(
         house->Buyout(item->Lot().id.value_or(""), [row](const std::optional<::Buyout>& answer) {
-            PurchaseAnswered(row, answer && answer->data, answer && answer->data && answer->data->buyout);
+            RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->buyout);
         }));
 }
 

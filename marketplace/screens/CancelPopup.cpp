@@ -24,16 +24,8 @@ void CancelPopup::Open(const engine::ComponentRef<AuctionItem>& row) {
         RaiseBlocker(true);
         UIManager::instance->StartTask(house->CancelAuction(
             lot->Lot().id.value_or(""), [row](const std::optional<::CancelAuction>& answer) {
-                if (!answer || !answer->data) {
-                    ShowFailure(kSomethingWentWrong);
-                    return;
-                }
-                if (answer->data->cancelAuction) {
-                    if (AuctionItem* cancelled = row.Get()) {
-                        cancelled->GetScene().Destroy(cancelled->Handle());
-                    }
-                }
-                RaiseBlocker(false);
+                RowAnswered(row, answer && answer->data,
+                            answer && answer->data && answer->data->cancelAuction);
             }));
     });
 }

@@ -17,9 +17,7 @@ bool SellItem::Show(const Inventory& holding) {
     SetLabel(availableText, std::to_string(holding.ItemCount));
     BindButton(itemImageButton, [description] { ItemDescPopup::Show(description); });
     BindButton(itemNameButton, [description] { ItemDescPopup::Show(description); });
-    engine::ComponentRef<SellItem> self;
-    self.Bind(engine::ObjectRef(GetScene(), Handle()));
-    BindButton(sellButton, [self] {
+    BindButton(sellButton, [self = RefTo(*this)] {
         SellItem* row = self.Get();
         SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel);
         if (row != nullptr && form != nullptr) {

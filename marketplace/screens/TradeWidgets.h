@@ -34,4 +34,26 @@ T* SharedPopup(engine::ObjectRef UIManager::*popup) {
 inline constexpr const char* kSomethingWentWrong = "Something went wrong!";
 inline constexpr const char* kNotSufficientBalance = "Not sufficient balance.";
 
+// A handle to `component` that resolves to nothing once its object is gone.
+template <class T>
+engine::ComponentRef<T> RefTo(const T& component) {
+    engine::ComponentRef<T> ref;
+    ref.Bind(engine::ObjectRef(component.GetScene(), component.Handle()));
+    return ref;
+}
+
+// The answer to a request about one row (a purchase, a cancel): none or no data shows "Something went
+// wrong!"; a yes removes the row; the input blocker comes down in every case.
+template <class T>
+void RowAnswered(const engine::ComponentRef<T>& row, bool answered, bool accepted) {
+    if (!answered) {
+        ShowFailure(kSomethingWentWrong);
+        return;
+    }
+    if (T* item = accepted ? row.Get() : nullptr) {
+        item->GetScene().Destroy(item->Handle());
+    }
+    RaiseBlocker(false);
+}
+
 }  // namespace Halvorn
