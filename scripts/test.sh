@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the C++ suites through CTest, then the services' node:test suites (against SQLite,
-# and against a throw-away PostgreSQL server on loopback when one can be started). Fails when any fails.
+# and against a throw-away PostgreSQL server on loopback when one can be started), then the C++ suites
+# again built with the address and undefined-behaviour sanitizers, then each fuzz target for
+# SKYWARD_FUZZ_SECONDS (default 60). Fails when any fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/release}
@@ -20,6 +22,16 @@ else
   echo "== services tests (PostgreSQL): no PostgreSQL server could be started" >&2
   status=1
 fi
+
+echo "== C++ tests with address and undefined-behaviour sanitizers"
+if cmake --preset asan >/dev/null && cmake --build build/asan -j "$(nproc)"; then
+  ctest --test-dir build/asan --output-on-failure -j "$(nproc)" || status=1
+else
+  status=1
+fi
+
+echo "== fuzzing"
+bash scripts/fuzz.sh build/fuzz || status=1
 
 if ((status)); then echo "some tests failed" >&2; fi
 exit $status
