@@ -502,7 +502,9 @@ def scene():
         LevelCompleteFillImage="#progress", LeftTopObj="#leftTop", RightBottomObj="#rightBottom",
         AllBulletsSprites=["bullet_player_%d" % n for n in range(1, 5)],
         AlreadyPuttedPlayerBulletParent="#bulletPool", AlreadyPuttedPlayerBombParent="#bombPool",
-        HomeWithoutSignIn=True,
+        # The marketplace root's sign-in opens the home screen (and does so by itself with remembered
+        # credentials); the game does not open it on its own at start-up.
+        HomeWithoutSignIn=False,
         **hangar_scene.manager_fields(),
     )
     ui_root = obj("UI", components=[manager], oid="ui", children=[
