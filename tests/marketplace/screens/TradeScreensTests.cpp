@@ -13,9 +13,12 @@
 #include "engine/ui/Toggle.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "marketplace/screens/AuctionItem.h"
 #include "marketplace/screens/BidPopup.h"
 #include "marketplace/screens/BuyItem.h"
 #include "marketplace/screens/BuyoutPopup.h"
+#include "marketplace/screens/CancelPopup.h"
+#include "marketplace/screens/LogItem.h"
 #include "marketplace/screens/SellItem.h"
 #include "marketplace/screens/SellItemPanel.h"
 #include "marketplace/screens/UIManager.h"
@@ -260,6 +263,54 @@ TEST_F(TradeScreensTest, BidsInTheBuyListAreCheckedAgainstTheTypedTotal) {
     EXPECT_TRUE(sent_.empty()) << "nothing is sent for a total that is not a number";
     EXPECT_FALSE(Object(dialog_).ActiveSelf());
     EXPECT_FALSE(BlockerUp());
+}
+
+TEST_F(TradeScreensTest, MyAuctionsListOwnLotsAndCancelRemovesTheRow) {
+    const engine::ObjectHandle cancelObject = MakeObject("CancelPopup");
+    shell_->cancelPopup = Ref(cancelObject);
+    CancelPopup& cancel = Object(cancelObject).AddComponent<CancelPopup>();
+    cancel.titleText.Bind(Ref(Label("Title", cancelObject)));
+    cancel.cancelAuctionButton.Bind(Ref(ButtonObject("Confirm", cancelObject)));
+    const auto row = [&](const Auction& lot) {
+        const engine::ObjectHandle object = MakeObject("Own" + lot.id.value_or(""), MakeObject("Auctions"));
+        AuctionItem& item = Object(object).AddComponent<AuctionItem>();
+        item.itemNameText.Bind(Ref(Label("Name", object)));
+        item.expirationText.Bind(Ref(Label("Expiration", object)));
+        item.cancelButton.Bind(Ref(ButtonObject("Cancel", object)));
+        shell_->auctionRowFiller(Object(object), lot);
+        return object;
+    };
+    const engine::ObjectHandle other = row(Lot("O", "other", 1, 2));
+    const engine::ObjectHandle mine = row(Lot("M", "me", 1, 2));
+    Frames(1);
+    EXPECT_EQ(Scene().Get(other), nullptr) << "another player's lot gets no row";
+    AuctionItem* item = Object(mine).GetComponent<AuctionItem>();
+    EXPECT_EQ(Text(item->expirationText), "Less than 2 Days");
+    Click(item->cancelButton);
+    EXPECT_EQ(Text(cancel.titleText), "Are you sure you want to cancel Wood");
+    for (const char* answer : {R"({"data":{"cancelAuction":false}})", R"({"data":{"cancelAuction":true}})"}) {
+        answer_ = answer;
+        Click(cancel.cancelAuctionButton);
+        Frames(3);
+        EXPECT_FALSE(BlockerUp());
+    }
+    EXPECT_EQ(Scene().Get(mine), nullptr);
+}
+
+TEST_F(TradeScreensTest, LogRowsShowTheirGroups) {
+    const engine::ObjectHandle object = MakeObject("LogRow", MakeObject("Logs"));
+    LogItem& item = Object(object).AddComponent<LogItem>();
+    item.BidObj = Ref(MakeObject("BidObj", object));
+    item.AuctionFeeObj = Ref(MakeObject("FeeObj", object));
+    item.ProfitName.Bind(Ref(Label("Profit", object)));
+    ::Logs log;
+    log.action = "Sold";
+    log.auctionItem.emplace();
+    log.auctionItem->buyout = "100";
+    shell_->logRowFiller(Object(object), log);
+    EXPECT_FALSE(item.BidObj.Get()->ActiveSelf());
+    EXPECT_TRUE(item.AuctionFeeObj.Get()->ActiveSelf());
+    EXPECT_EQ(Text(item.ProfitName), "Profit: 95");
 }
 
 class SellFormTest : public TradeScreensTest {
