@@ -8,20 +8,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObjectInl.h"
 #include "engine/ui/UiActions.h"
-#include "game/mission/GamePlayManager.h"
-#include "marketplace/screens/UIManager.h"
 
 namespace ads {
-
-void ShowRewardedAdOfChosenNetwork() {
-    const bool admob = game::GamePlayManager::instance != nullptr &&
-                       game::GamePlayManager::instance->Adtype == game::GamePlayManager::AdTypes::Admob;
-    if (admob && AdManager::instance != nullptr) {
-        AdManager::instance->ButtonClick(AdManager::SHOW_REWARDED_AD);
-    } else if (!admob && AdNetworkManagement::instance != nullptr) {
-        AdNetworkManagement::instance->ButtonClick(AdNetworkManagement::SHOW_REWARDED_AD);
-    }
-}
 
 void RegisterAdComponents(engine::ComponentRegistry& registry) {
     registry.Register<AdManager>("AdManager", [](engine::Fields<AdManager>& f) {
@@ -46,8 +34,6 @@ void RegisterAdComponents(engine::ComponentRegistry& registry) {
             .Field("CloseButton", &AdView::CloseButton)
             .Field("CompletesByItself", &AdView::CompletesByItself);
     });
-    // The marketplace's watch-ad popup plays the rewarded ad of the network the game is set to.
-    Halvorn::UIManager::ShowRewardedAd = &ShowRewardedAdOfChosenNetwork;
     engine::UiActions::Register("AdManager.ButtonClick", [](std::string_view command) {
         if (AdManager::instance != nullptr) {
             AdManager::instance->ButtonClick(command);

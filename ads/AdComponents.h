@@ -1,6 +1,6 @@
-// Registration of the advertising components (AdManager, AdNetworkManagement, AdStage, AdView), of
-// the managers' command handlers for button bindings ("AdManager.ButtonClick(ShowInterstitialAd)"), and
-// of the marketplace watch-ad popup's rewarded ad.
+// Registration of the advertising components (AdManager, AdNetworkManagement, AdStage, AdView) and of
+// the managers' command handlers for button bindings ("AdManager.ButtonClick(ShowInterstitialAd)"; the
+// marketplace's watch-ad popup plays its rewarded ad through them).
 #pragma once
 
 namespace engine {
@@ -10,9 +10,5 @@ class ComponentRegistry;
 namespace ads {
 
 void RegisterAdComponents(engine::ComponentRegistry& registry);
-
-// "ShowRewardedAd" to AdManager when GamePlayManager::Adtype is Admob, else to AdNetworkManagement
-// (also without a GamePlayManager: AdNetwork is the default). Set as UIManager::ShowRewardedAd.
-void ShowRewardedAdOfChosenNetwork();
 
 }  // namespace ads

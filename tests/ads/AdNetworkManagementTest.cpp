@@ -2,15 +2,13 @@
 // banner positions, and the reward only for the rewarded placement watched to its end.
 #include <gtest/gtest.h>
 
-#include "ads/AdComponents.h"
 #include "ads/AdManager.h"
 #include "ads/AdNetworkManagement.h"
 #include "ads/AdStage.h"
 #include "engine/config/Settings.h"
 #include "engine/core/GameObjectInl.h"
-#include "game/mission/GamePlayManager.h"
+#include "engine/ui/UiActions.h"
 #include "marketplace/client/APIManager.h"
-#include "marketplace/screens/UIManager.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace ads::testing {
@@ -134,26 +132,21 @@ TEST_F(AdNetworkManagementTest, LoadFailuresAreOnlyLogged) {
     EXPECT_FALSE(Halvorn::APIManager::Instance()->IsDialogShown());
 }
 
-TEST_F(AdNetworkManagementTest, TheWatchAdPopupPlaysTheAdOfTheChosenNetwork) {
+TEST_F(AdNetworkManagementTest, ButtonBindingsReachEachManager) {
     Start();
     auto& admob = Add<AdManager>("AdManager");
     Frames(3);
-    ASSERT_TRUE(Halvorn::UIManager::ShowRewardedAd);
-    Halvorn::UIManager::ShowRewardedAd();  // no GamePlayManager: the second network, the default
+    ASSERT_TRUE(engine::UiActions::Invoke("AdNetworkManagement.ButtonClick(ShowRewardedAd)"));
     Frames(3);
     ASSERT_NE(Stage().FullScreenAd(), nullptr);
-    EXPECT_EQ(server_->Shown().size(), 1u);
     Stage().FullScreenAd()->CloseClick();
     Frames(3);
-
-    auto& controller = Add<game::GamePlayManager>("GamePlayManager");
-    controller.Adtype = game::GamePlayManager::AdTypes::Admob;
-    Halvorn::UIManager::ShowRewardedAd();
+    ASSERT_TRUE(engine::UiActions::Invoke("AdManager.ButtonClick(ShowRewardedAd)"));
     Frames(3);
     ASSERT_NE(Stage().FullScreenAd(), nullptr);
     ASSERT_EQ(server_->Shown().size(), 2u);
-    EXPECT_EQ(UnitOfFill(server_->Shown()[1]), admob.RewardedUnit());
     EXPECT_EQ(UnitOfFill(server_->Shown()[0]), "Rewarded_Android");
+    EXPECT_EQ(UnitOfFill(server_->Shown()[1]), admob.RewardedUnit());
 }
 
 }  // namespace
