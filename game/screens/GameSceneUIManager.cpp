@@ -2,6 +2,7 @@
 // pause, restart, next mission and the return from the background.
 #include "game/screens/GameSceneUIManager.h"
 
+#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -244,7 +245,9 @@ void GameSceneUIManager::CampaignLevelClick(int CampaignNo) {
 }
 
 void GameSceneUIManager::LevelButtonClick(int LevelNo) {
-    engine::LogInfo("Timescale" + std::to_string(GetTime().TimeScale()));
+    std::ostringstream timescale;
+    timescale << "Timescale" << GetTime().TimeScale();  // "Timescale1", "Timescale0"
+    engine::LogInfo(timescale.str());
     const int campaign = GameManager::CurrentCampaign;
     if (GameManager::GetCurrentMission(campaign) < LevelNo) {
         return;  // locked
