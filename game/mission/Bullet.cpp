@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Device.h"
 #include "game/mission/EnemyManageWithScreen.h"
 #include "game/mission/EnemyPlane.h"
@@ -30,7 +31,17 @@ void Bullet::OnEnable() {
 
 engine::Task Bullet::BulletFalse() {
     co_await engine::WaitRealSeconds(kLifetimeSeconds);
-    Object().SetActive(false);
+    Retire();
+}
+
+// A pooled bullet goes back to its pool. A player's bullet made from a template (the wingman's) has no
+// pool to go back to: it is destroyed, so a long run does not pile up spent bullets.
+void Bullet::Retire() {
+    if (GetTransform().Parent().IsSet()) {
+        Object().SetActive(false);
+    } else {
+        GetScene().Destroy(Handle());
+    }
 }
 
 void Bullet::OnTriggerEnter2D(engine::ObjectHandle other) {
@@ -45,7 +56,7 @@ void Bullet::OnTriggerEnter2D(engine::ObjectHandle other) {
         HitPlayer(*touched);
     } else if (IsScreenEdge(*touched)) {
         if (BulletType == BulletTypes::PlayerBullet) {
-            Object().SetActive(false);
+            Retire();
         } else {
             GetScene().Destroy(Handle());
         }
@@ -60,7 +71,7 @@ void Bullet::HitEnemy(engine::GameObject& enemy) {
     AddToScore(ScorePoints(Damage));
     DamageEnemy(enemy, Damage);
     SpawnEffect(GetScene(), BulletParticle, where, kHitEffectSeconds);
-    Object().SetActive(false);
+    Retire();
 }
 
 void Bullet::HitPlayer(engine::GameObject& player) {

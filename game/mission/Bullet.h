@@ -1,7 +1,7 @@
 // `Bullet`: every bullet of a mission, the player's (pooled, fired by the plane or the wingman) and the
 // enemies' (made from a template per shot). A bullet lives 2 s; on a trigger contact it deals its
-// damage, moves the running score, leaves a hit effect and disappears. Player bullets return to their
-// pool (deactivated); enemy bullets are destroyed.
+// damage, moves the running score, leaves a hit effect and disappears. Pooled player bullets return to
+// their pool (deactivated); enemy bullets and the wingman's template bullets are destroyed.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ class Bullet : public engine::Component {
 
   private:
     engine::Task BulletFalse();
+    void Retire();
     void HitEnemy(engine::GameObject& enemy);
     void HitPlayer(engine::GameObject& player);
 };

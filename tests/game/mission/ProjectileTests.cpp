@@ -184,6 +184,14 @@ TEST_F(ProjectileScene, TheWingmanFiresItsFirstBurstOnPaceThenWithTheBreak) {
     std::vector<engine::ObjectHandle> shots;
     Scene().FindAllWithTag("WingShot", shots);
     EXPECT_FALSE(shots.empty());
+    // Spent wingman bullets are destroyed, not kept inactive: none is left once the wingman stops.
+    Scene().Get(wing)->SetActive(false);
+    StepSeconds(2.1);
+    int spent = 0;
+    for (engine::ObjectHandle root : Scene().Roots()) {
+        spent += Scene().Get(root)->Name() == "Shot" ? 1 : 0;
+    }
+    EXPECT_EQ(spent, 0);
 }
 
 }  // namespace
