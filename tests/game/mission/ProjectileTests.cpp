@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
 #include "game/mission/AirSupport.h"
@@ -76,6 +78,18 @@ TEST_F(ProjectileScene, EnemyBulletsCostThreeTimesTheirDamageUnlessTheShieldIsUp
         EXPECT_EQ(Scene().IsAlive(handle), c.bulletLeft);
     }
     EXPECT_EQ(Label("UI/Score"), "-30");
+}
+
+TEST_F(ProjectileScene, HitsOnThePlayerVibrateOnlyWithVibrationOn) {
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    auto vibrations = [this] { return std::count(log_.begin(), log_.end(), std::string("vibrate")); };
+    Touch(EnemyShot(1), "Plane");
+    EXPECT_EQ(vibrations(), 1) << "vibration is on by default";
+    GameManager::SetVibrateOnOff();
+    Touch(EnemyShot(1), "Plane");
+    EXPECT_EQ(vibrations(), 1);
+    EXPECT_FLOAT_EQ(plane_->Health, 98) << "the hit itself still counts";
 }
 
 TEST_F(ProjectileScene, PlayerBulletLifetimeIsRealTimeAndEdgesReturnThemEarly) {
