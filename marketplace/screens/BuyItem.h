@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/References.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "marketplace/client/AuctionRecords.h"
@@ -16,6 +17,8 @@ enum class AuctionList { Buy, SimilarItems, Search };
 
 class BuyItem : public engine::Component {
   public:
+    engine::ComponentRef<engine::Image> itemImage;
+    engine::Picture picture;  // the downloaded item picture, once it has arrived
     engine::ComponentRef<engine::TextLabel> qtyText;
     engine::ComponentRef<engine::TextLabel> itemNameText;
     engine::ComponentRef<engine::TextLabel> usernameText;

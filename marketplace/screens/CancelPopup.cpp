@@ -12,6 +12,7 @@ void CancelPopup::Open(const engine::ComponentRef<AuctionItem>& row) {
     }
     SetObjectActive(engine::ObjectRef(GetScene(), Handle()), true);
     SetLabel(titleText, "Are you sure you want to cancel " + LabelText(item->itemNameText));
+    ShowPicture(itemImage, item->picture);
     SetLabel(qtyText, LabelText(item->qtyText));
     SetLabel(itemNameText, LabelText(item->itemNameText));
     SetLabel(expirationText, LabelText(item->expirationText));

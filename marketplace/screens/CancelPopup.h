@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "marketplace/screens/AuctionItem.h"
@@ -10,6 +11,7 @@ namespace Halvorn {
 
 class CancelPopup : public engine::Component {
   public:
+    engine::ComponentRef<engine::Image> itemImage;
     engine::ComponentRef<engine::TextLabel> titleText;
     engine::ComponentRef<engine::TextLabel> qtyText;
     engine::ComponentRef<engine::TextLabel> itemNameText;

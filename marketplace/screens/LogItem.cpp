@@ -6,6 +6,7 @@
 namespace Halvorn {
 
 void LogItem::Show(const LogRowContent& row) {
+    LoadRowPicture(*this, std::optional<std::string>(row.imageUrl));
     SetObjectActive(BidObj, row.bidShown);
     SetObjectActive(BuyOutObj, row.buyoutShown);
     SetObjectActive(SellerNameObj, row.sellerShown);

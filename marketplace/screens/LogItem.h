@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/References.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "marketplace/screens/LogRow.h"
 
@@ -16,6 +17,8 @@ class LogItem : public engine::Component {
     engine::ObjectRef ProfitObj;
     engine::ObjectRef BuyerNameObj;
     engine::ObjectRef SellerNameObj;
+    engine::ComponentRef<engine::Image> itemImage;
+    engine::Picture picture;  // the downloaded item picture, once it has arrived
     engine::ComponentRef<engine::TextLabel> ActionName;
     engine::ComponentRef<engine::TextLabel> bid;
     engine::ComponentRef<engine::TextLabel> buyoutName;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "marketplace/client/ItemRecords.h"
@@ -11,6 +12,8 @@ namespace Halvorn {
 
 class SellItem : public engine::Component {
   public:
+    engine::ComponentRef<engine::Image> itemImage;
+    engine::Picture picture;  // the downloaded item picture, once it has arrived
     engine::ComponentRef<engine::TextLabel> itemNameText;
     engine::ComponentRef<engine::TextLabel> availableText;
     engine::ComponentRef<engine::Button> itemImageButton;

@@ -41,6 +41,7 @@ void SellItemPanel::Open(const SellItem& row) {
             SetLabel(balanceText, NumberCulture::Current().Format(me.balance));
         }
     }
+    ShowPicture(itemImage, row.picture);
     const std::string available = LabelText(row.availableText);
     SetLabel(qtyValueText, available);
     SetLabel(itemNameText, LabelText(row.itemNameText));

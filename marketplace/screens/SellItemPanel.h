@@ -24,6 +24,7 @@ class SellItemPanel : public engine::Component {
   public:
     engine::ComponentRef<engine::TextLabel> usernameText;
     engine::ComponentRef<engine::TextLabel> balanceText;
+    engine::ComponentRef<engine::Image> itemImage;
     engine::ComponentRef<engine::TextLabel> qtyValueText;
     engine::ComponentRef<engine::TextLabel> itemNameText;
     engine::ComponentRef<engine::TextLabel> totalItemsValueText;

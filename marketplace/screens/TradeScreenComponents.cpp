@@ -22,7 +22,8 @@ namespace {
 
 template <class T>
 void LotPopupFields(engine::Fields<T>& f) {
-    f.Field("titleText", &T::titleText)
+    f.Field("itemImage", &T::itemImage)
+        .Field("titleText", &T::titleText)
         .Field("qtyValueText", &T::qtyValueText)
         .Field("itemNameText", &T::itemNameText)
         .Field("usernameText", &T::usernameText)
@@ -80,7 +81,8 @@ void RegisterSellFormActions() {
 void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<TradeScreens>("TradeScreens", [](engine::Fields<TradeScreens>&) {});
     registry.Register<BuyItem>("BuyItem", [](engine::Fields<BuyItem>& f) {
-        f.Field("qtyText", &BuyItem::qtyText)
+        f.Field("itemImage", &BuyItem::itemImage)
+            .Field("qtyText", &BuyItem::qtyText)
             .Field("itemNameText", &BuyItem::itemNameText)
             .Field("usernameText", &BuyItem::usernameText)
             .Field("expirationText", &BuyItem::expirationText)
@@ -113,7 +115,8 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("lifetimeEarnedText", &ProfilePopup::lifetimeEarnedText);
     });
     registry.Register<SellItem>("SellItem", [](engine::Fields<SellItem>& f) {
-        f.Field("itemNameText", &SellItem::itemNameText)
+        f.Field("itemImage", &SellItem::itemImage)
+            .Field("itemNameText", &SellItem::itemNameText)
             .Field("availableText", &SellItem::availableText)
             .Field("itemImageButton", &SellItem::itemImageButton)
             .Field("itemNameButton", &SellItem::itemNameButton)
@@ -121,7 +124,8 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
     });
     registry.Register<SellItemPanel>("SellItemPanel", [](engine::Fields<SellItemPanel>& f) {
         using P = SellItemPanel;
-        f.Field("usernameText", &P::usernameText)
+        f.Field("itemImage", &P::itemImage)
+            .Field("usernameText", &P::usernameText)
             .Field("balanceText", &P::balanceText)
             .Field("qtyValueText", &P::qtyValueText)
             .Field("itemNameText", &P::itemNameText)
@@ -142,20 +146,23 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("ConfirmPanel", &P::ConfirmPanel);
     });
     registry.Register<AuctionItem>("AuctionItem", [](engine::Fields<AuctionItem>& f) {
-        f.Field("qtyText", &AuctionItem::qtyText)
+        f.Field("itemImage", &AuctionItem::itemImage)
+            .Field("qtyText", &AuctionItem::qtyText)
             .Field("itemNameText", &AuctionItem::itemNameText)
             .Field("expirationText", &AuctionItem::expirationText)
             .Field("cancelButton", &AuctionItem::cancelButton);
     });
     registry.Register<CancelPopup>("CancelPopup", [](engine::Fields<CancelPopup>& f) {
-        f.Field("titleText", &CancelPopup::titleText)
+        f.Field("itemImage", &CancelPopup::itemImage)
+            .Field("titleText", &CancelPopup::titleText)
             .Field("qtyText", &CancelPopup::qtyText)
             .Field("itemNameText", &CancelPopup::itemNameText)
             .Field("expirationText", &CancelPopup::expirationText)
             .Field("cancelAuctionButton", &CancelPopup::cancelAuctionButton);
     });
     registry.Register<LogItem>("LogItem", [](engine::Fields<LogItem>& f) {
-        f.Field("AuctionFeeObj", &LogItem::AuctionFeeObj)
+        f.Field("itemImage", &LogItem::itemImage)
+            .Field("AuctionFeeObj", &LogItem::AuctionFeeObj)
             .Field("BidObj", &LogItem::BidObj)
             .Field("BuyOutObj", &LogItem::BuyOutObj)
             .Field("ProfitObj", &LogItem::ProfitObj)

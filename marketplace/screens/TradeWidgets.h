@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectInl.h"
 #include "engine/core/References.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
+#include "marketplace/client/APIManager.h"
 #include "marketplace/screens/UIManager.h"
 
 namespace Halvorn {
@@ -31,6 +34,13 @@ T* SharedPopup(engine::ObjectRef UIManager::*popup) {
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
+// Shows `picture` in `image` when both are there.
+inline void ShowPicture(const engine::ComponentRef<engine::Image>& image, const engine::Picture& picture) {
+    if (engine::Image* target = image.Get(); target != nullptr && picture != nullptr) {
+        target->SetPicture(picture);
+    }
+}
+
 inline constexpr const char* kSomethingWentWrong = "Something went wrong!";
 inline constexpr const char* kNotSufficientBalance = "Not sufficient balance.";
 
@@ -40,6 +50,26 @@ engine::ComponentRef<T> RefTo(const T& component) {
     engine::ComponentRef<T> ref;
     ref.Bind(engine::ObjectRef(component.GetScene(), component.Handle()));
     return ref;
+}
+
+// Downloads the item picture at `url` as a task of `row` (it ends with the row) into the row's
+// `itemImage`, and keeps it in the row's `picture` for the popups the row opens. No URL, no connection
+// or bytes that are not a picture: the image stays as authored.
+template <class Row>
+void LoadRowPicture(Row& row, const std::optional<std::string>& url) {
+    if (!url || url->empty()) {
+        return;
+    }
+    row.StartTask(APIManager::GetImageFromUrl(*url, [self = RefTo(row)](const DownloadedPicture& download) {
+        Row* target = self.Get();
+        if (target == nullptr || download.IsPlaceholder()) {
+            return;
+        }
+        if (auto picture = engine::Graphics::PictureFromBytes(*download.bytes)) {
+            target->picture = picture.Value();
+            ShowPicture(target->itemImage, target->picture);
+        }
+    }));
 }
 
 // The answer to a request about one row (a purchase, a cancel): none or no data shows "Something went
