@@ -99,6 +99,21 @@ UserAuth::~UserAuth() {
 
 void UserAuth::Awake() {
     instance = this;
+    // The user-pool client exists from the start, so a handler called before the first frame finds it.
+    UserPoolSettings settings = UserPoolSettings::FromSettings(engine::Settings::Current());
+    if (!poolId.empty()) {
+        settings.poolId = poolId;
+        settings.region = poolId.substr(0, poolId.find('_'));  // the id starts with the pool's region
+    }
+    if (!clientId.empty()) {
+        settings.clientId = clientId;
+    }
+    if (const auto problem = settings.Problem()) {
+        engine::LogError("UserAuth: user pool settings: " + *problem);
+    }
+    worker_ = MakeWorker();
+    _provider = std::make_unique<UserPoolClient>(
+        settings, Http != nullptr ? *Http : engine::HttpClient::Current(), *worker_, MainThreadQueue::Jobs());
     // The screen flow's sign-out after a long absence; it reloads the scene once this has finished.
     game::GameSceneUIManager::SignOutHook = [](std::function<void()> signedOut) {
         if (UserAuth* auth = UserAuth::instance) {
@@ -121,21 +136,6 @@ void UserAuth::Start() {
     GetEngine().GetApplication().SetOrientation(engine::ScreenOrientation::Portrait);
     MessageLine{loginErrorTextObj, loginErrorText}.Hide();
     MessageLine{signupErrorTextObj, signupErrorText}.Hide();
-
-    UserPoolSettings settings = UserPoolSettings::FromSettings(engine::Settings::Current());
-    if (!poolId.empty()) {
-        settings.poolId = poolId;
-        settings.region = poolId.substr(0, poolId.find('_'));  // the id starts with the pool's region
-    }
-    if (!clientId.empty()) {
-        settings.clientId = clientId;
-    }
-    if (const auto problem = settings.Problem()) {
-        engine::LogError("UserAuth: user pool settings: " + *problem);
-    }
-    worker_ = MakeWorker();
-    _provider = std::make_unique<UserPoolClient>(
-        settings, Http != nullptr ? *Http : engine::HttpClient::Current(), *worker_, MainThreadQueue::Jobs());
     OpenStore();
     if (store_) {
         if (auto moved = MovePlainCredentials(engine::AppPreferences(), *store_); !moved) {
