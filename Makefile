@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test test-cpp test-services services bench format clean
+.PHONY: setup configure build play test test-cpp test-services services bench soak format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +26,12 @@ services: setup
 
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)
+
+# Long autoplay session against the local marketplace: frame time and memory of the first and last
+# game minute. SOAK_MINUTES=2 for a quick check.
+SOAK_MINUTES ?= 30
+soak: build
+	@bash bench/soak/run.sh $(BUILD_DIR) $(SOAK_MINUTES)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

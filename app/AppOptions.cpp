@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR] [--script STEPS] [--autoplay MISSIONS]";
+    "[--content DIR] [--script STEPS] [--autoplay MISSIONS] [--stats-file FILE] [--access-token-file FILE]";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::string>& arguments,
                                                        const std::filesystem::path& contentDefault) {
@@ -21,7 +21,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--data-dir" ||
                                 option == "--settings" || option == "--content" || option == "--script" ||
-                                option == "--autoplay";
+                                option == "--autoplay" || option == "--stats-file" ||
+                                option == "--access-token-file";
         if (!takesValue) {
             return OptionsError{"unknown option '" + option + "'"};
         }
@@ -46,6 +47,10 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             options.script = value;
         } else if (option == "--autoplay") {
             options.autoplay = value;
+        } else if (option == "--stats-file") {
+            options.statsFile = value;
+        } else if (option == "--access-token-file") {
+            options.accessTokenFile = value;
         } else {
             options.contentDir = value;
         }

@@ -8,6 +8,8 @@
 //   --content DIR         the content folder (default: the source tree's content/)
 //   --script STEPS        user actions played into the game (see app/ScriptDriver.h)
 //   --autoplay MISSIONS   fly missions with the autopilot and print a summary of each (app/Autopilot.h)
+//   --stats-file FILE     write frame times and resident memory per game second (app/FrameStats.h)
+//   --access-token-file FILE  sign in to the marketplace with the token in FILE (app/TokenSignIn.h)
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,8 @@ struct AppOptions {
     std::filesystem::path contentDir;
     std::string script;
     std::string autoplay;  // empty: no autopilot
+    std::optional<std::filesystem::path> statsFile;
+    std::optional<std::filesystem::path> accessTokenFile;
 };
 
 struct OptionsError {

@@ -3,6 +3,7 @@
 // loop, windowed or headless. Content and option problems end the run with one line and status 2.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "app/AppOptions.h"
 #include "app/Autopilot.h"
 #include "app/ContentLocation.h"
+#include "app/FrameStats.h"
 #include "app/ScriptDriver.h"
+#include "app/TokenSignIn.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerBackend.h"
 #include "engine/config/Settings.h"
@@ -68,6 +71,21 @@ int main(int argc, char** argv) {
         }
         autoplay = std::get<std::vector<app::AutoplayMission>>(std::move(parsedAutoplay));
     }
+    std::string accessToken;
+    if (options.accessTokenFile) {
+        auto token = app::ReadAccessTokenFile(*options.accessTokenFile);
+        if (const auto* error = std::get_if<app::TokenFileError>(&token)) {
+            return Fail(kContentOrUsageError, error->message);
+        }
+        accessToken = std::get<std::string>(std::move(token));
+    }
+    std::ofstream statsStream;
+    if (options.statsFile) {
+        statsStream.open(*options.statsFile, std::ios::trunc);
+        if (!statsStream) {
+            return Fail(kContentOrUsageError, "cannot write the stats file " + options.statsFile->string());
+        }
+    }
     if (options.headless) {
         UseDummyDrivers();
     }
@@ -101,8 +119,14 @@ int main(int argc, char** argv) {
     displaySystem.SetInputRouter(&ui);
     engine::HttpPollSystem http;
     app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script));
+    app::FrameStats frameStats(statsStream);
+    app::TokenSignIn tokenSignIn(accessToken);
     engine::Engine engine;
     app::RegisterAllComponents(engine.Registry());
+    // First, so its frame start is taken before every other system's work.
+    if (options.statsFile) {
+        engine.AddSystem(frameStats);
+    }
     // A headless autoplay run draws nothing: nobody sees the frames, and drawing is most of a frame's cost.
     const bool drawFrames = !(options.headless && !autoplay.empty() && !options.screenshot);
     if (drawFrames) {
@@ -110,6 +134,9 @@ int main(int argc, char** argv) {
     }
     engine.AddSystem(http);
     engine.AddSystem(scriptDriver);
+    if (options.accessTokenFile) {
+        engine.AddSystem(tokenSignIn);
+    }
     app::Autopilot autopilot(autoplay, std::cout);
     if (!autoplay.empty()) {
         engine.AddSystem(autopilot);
