@@ -123,6 +123,9 @@ class UIManager : public engine::Component {
     void ProfileButtonClick();
 
     const ListPage& Page(SCROLL_PANEL list) const { return pages_[ListIndex(list)]; }
+    // Runs `withProfile` once a profile is known: at once, or after requesting it again; when that request
+    // fails, shows "Something went wrong!" and lowers the blocker instead.
+    void WithProfile(std::function<void(const GetMyProfile&)> withProfile);
 
   private:
     using TabFlag = bool UIManager::*;
@@ -137,8 +140,6 @@ class UIManager : public engine::Component {
     // Starts `start` in the next Update, outside any running task, so a population started from an
     // answer does not end with the request task that delivered it.
     void StartLater(std::function<void()> start);
-    // Runs `withProfile` once a profile is known: at once, or after requesting it again.
-    void WithProfile(std::function<void(const GetMyProfile&)> withProfile);
 
     template <class Entry>
     void StartPopulation(SCROLL_PANEL list, std::vector<Entry> entries, std::optional<std::string> token,
