@@ -7,6 +7,7 @@
 
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
+#include "game/mission/GameUnits.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/mission/ResourceDropper.h"
 #include "tests/game/mission/CombatSceneFixture.h"
@@ -137,6 +138,26 @@ TEST_F(EnemyScene, NormalEnemiesHaveNoPowerShot) {
     Enemy(2).isOnGamePlay = true;
     engine_.Step(kFrame);
     EXPECT_EQ(Enemy(2).ExtraBulletsNo, 0);
+}
+
+TEST_F(EnemyScene, InPlayItAimsAtThePlayerAndPatrolsAFixedStepPerFrame) {
+    EnemyPlane& enemy = Enemy(0);  // at (0, 200); the plane is at (0, -300)
+    const engine::ObjectHandle turret = Scene().CreateObject("Turret", enemy.Handle());
+    enemy.AngleObj = engine::ObjectRef(Scene(), turret);
+    enemy.PatrolingPoint = {{0, 200 + 5 * kUnit}};
+    enemy.TargetPosition.reset();
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    ASSERT_TRUE(enemy.TargetPosition.has_value());
+    engine_.Step(kFrame);
+    EXPECT_EQ(enemy.GetTransform().Position(), (engine::Vec2{0, 200})) << "waits outside play";
+    enemy.isOnGamePlay = true;
+    Object("Plane").GetTransform().SetPosition({300, 200});
+    engine_.Step(kFrame);
+    EXPECT_NEAR(enemy.GetTransform().Position().y, 200 + 0.1f * kUnit, 1e-3);
+    EXPECT_NEAR(Scene().Get(turret)->GetTransform().Rotation(), -90.0f, 1e-3) << "up axis toward the player";
+    StepSeconds(1);  // reaches the only patrol point and keeps choosing it
+    EXPECT_NEAR(enemy.GetTransform().Position().y, 200 + 5 * kUnit, 1e-3);
 }
 
 TEST_F(EnemyScene, DestructionDropsResourcesAndHidesTheEnemy) {
