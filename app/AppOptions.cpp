@@ -7,7 +7,8 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR] [--script STEPS] [--autoplay MISSIONS] [--stats-file FILE] [--access-token-file FILE]";
+    "[--content DIR] [--script STEPS] [--autoplay MISSIONS] [--draw] [--stats-file FILE] "
+    "[--access-token-file FILE]";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::string>& arguments,
                                                        const std::filesystem::path& contentDefault) {
@@ -17,6 +18,10 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
         const std::string& option = arguments[i];
         if (option == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (option == "--draw") {
+            options.draw = true;
             continue;
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--data-dir" ||

@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         engine.AddSystem(frameStats);
     }
     // A headless autoplay run draws nothing: nobody sees the frames, and drawing is most of a frame's cost.
-    const bool drawFrames = !(options.headless && !autoplay.empty() && !options.screenshot);
+    // --draw keeps the drawing, so a soak run times whole frames.
+    const bool drawFrames = !(options.headless && !autoplay.empty() && !options.screenshot && !options.draw);
     if (drawFrames) {
         engine.AddSystem(displaySystem);
     }

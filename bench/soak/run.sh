@@ -6,6 +6,8 @@
 # times and resident memory every game second (--stats-file); the report compares the first and the
 # last game minute and checks that the marketplace holds the totals the game ended with.
 #   bench/soak/run.sh [BUILD_DIR] [GAME_MINUTES]        (make soak SOAK_MINUTES=2 for a quick check)
+# Frames are drawn (to the headless display) so the figures cover whole frames; SOAK_DRAW=0 leaves the
+# drawing out and times the simulation alone.
 # Exit status 0 when the run finished, the inventory matched and nothing grew beyond the report's limits.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -70,9 +72,11 @@ missions=$(node -e 'const n = Math.ceil(Number(process.argv[1]) * 60 / 10); cons
   process.stdout.write(out.join(","));' "$minutes")
 # One frame more than the game seconds need: the first frame only starts the clock.
 frames=$((minutes * 3600 + 1))
-echo "soak: $minutes game minutes against $base"
+echo "soak: $minutes game minutes against $base$([ "${SOAK_DRAW:-1}" = 0 ] && echo ', not drawn')"
+draw=(--draw)
+[ "${SOAK_DRAW:-1}" = 0 ] && draw=()
 status=0
-"$game" --headless --frames "$frames" --autoplay "$missions" --data-dir "$work/game" \
+"$game" --headless "${draw[@]}" --frames "$frames" --autoplay "$missions" --data-dir "$work/game" \
   --settings "$work/settings.json" --access-token-file "$work/token" --stats-file "$work/stats.txt" \
   >"$work/autoplay.log" 2>"$work/game.log" || status=$?
 # The frame limit stops the last mission midway, which the game reports as status 1.
