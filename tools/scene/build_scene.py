@@ -527,11 +527,14 @@ def scene():
     levels = obj("Levels", children=[level(c) for c in range(5)])
     pools = combat_scene.pools()
     return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player()] + pools +
-            [fireworks(), ui_root, MARKETPLACE]}
+            [fireworks(), ui_root, MARKETPLACE, ADS]}
 
 
 # The marketplace root (shell, account panels, service desk); drawn over the game screens.
 MARKETPLACE = {"name": "Halvorn", "template": "HalvornMarketplace"}
+
+# The ad stage (banner, interstitial, rewarded views) and both ad network managers; drawn over everything.
+ADS = {"name": "Ads", "template": "AdSystems"}
 
 
 # ---- levels and templates ----
