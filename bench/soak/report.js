@@ -102,6 +102,9 @@ for (const [name, m] of [['first minute', first], ['last minute ', last]]) {
 }
 const rssFlat = rssRatio <= RSS_LIMIT;
 const frameFlat = frameRatio <= FRAME_LIMIT;
+// Ten points across the run, so growth in the middle shows even when the ends agree.
+const points = [...new Set(Array.from({ length: 10 }, (_, k) => Math.floor((k * (seconds.length - 1)) / 9)))];
+console.log(`RSS MiB at game second: ${points.map((i) => `${seconds[i].second}:${fmt(seconds[i].rssKib / 1024, 1)}`).join(' ')}`);
 console.log(`last/first: frame mean ${fmt(frameRatio, 2)}, frame p99 ${fmt(p99Ratio, 2)}, RSS mean/first max ${fmt(rssRatio, 3)}`);
 console.log(`memory ${rssFlat ? 'flat' : 'GREW'} (limit ${RSS_LIMIT}), frame time ${frameFlat ? 'flat' : 'GREW'} (limit ${FRAME_LIMIT})`);
 if (!rssFlat) problems.push('resident memory grew');

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Soak run: the autopilot flies missions back to back, headless, for a number of game minutes (default
 # 30; 60 frames per game second, stepped as fast as the machine allows), against the real local
-# marketplace started here on a free loopback port with a temporary data directory and a development
+# marketplace, reward verification and ad network started here on free loopback ports with a temporary data directory and a development
 # player. Each mission's end pushes the kept resources to the marketplace. The game writes its frame
 # times and resident memory every game second (--stats-file); the report compares the first and the
 # last game minute and checks that the marketplace holds the totals the game ended with.
 #   bench/soak/run.sh [BUILD_DIR] [GAME_MINUTES]        (make soak SOAK_MINUTES=2 for a quick check)
 # Frames are drawn (to the headless display) so the figures cover whole frames; SOAK_DRAW=0 leaves the
 # drawing out and times the simulation alone.
+# SOAK_OUT=DIR keeps the stats file and the logs of the run there.
 # Exit status 0 when the run finished, the inventory matched and nothing grew beyond the report's limits.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,26 +28,34 @@ cleanup() {
     kill "$server_pid"
     wait "$server_pid" 2>/dev/null || true
   fi
+  if [ -n "${SOAK_OUT:-}" ]; then
+    mkdir -p "$SOAK_OUT"
+    for kept in stats.txt autoplay.log game.log services.log; do
+      [ -f "$work/$kept" ] && cp "$work/$kept" "$SOAK_OUT/"
+    done
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkdir -m 700 "$work/services" "$work/game"
-export SKYWARD_DATA_DIR="$work/services" SKYWARD_SERVICES=marketplace SKYWARD_MARKETPLACE_PORT=0 \
+export SKYWARD_DATA_DIR="$work/services" SKYWARD_SERVICES=marketplace,rewards,ads \
+  SKYWARD_MARKETPLACE_PORT=0 SKYWARD_ADS_PORT=0 \
   SKYWARD_BIND_HOST=127.0.0.1 SKYWARD_MARKETPLACE_DEMO=0 SKYWARD_SERVICES_SETTINGS="$work/none.json" \
   DATABASE_URL=
 node services/bin/serve.js >"$work/services.log" 2>&1 &
 server_pid=$!
-base=
+listening() { sed -n "s/.*$1 listening on \(http[^ ]*\).*/\1/p" "$work/services.log" | head -n 1; }
+base= ads=
 for _ in $(seq 300); do
-  base=$(sed -n 's/.*marketplace listening on \(http[^ ]*\).*/\1/p' "$work/services.log" | head -n 1)
-  [ -n "$base" ] && break
+  base=$(listening marketplace) ads=$(listening ads)
+  [ -n "$base" ] && [ -n "$ads" ] && break
   kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.1
 done
-if [ -z "$base" ]; then
-  echo "soak: the marketplace did not come up:" >&2
+if [ -z "$base" ] || [ -z "$ads" ]; then
+  echo "soak: the services did not come up:" >&2
   cat "$work/services.log" >&2
   exit 1
 fi
@@ -62,7 +71,8 @@ cat >"$work/settings.json" <<JSON
   "marketplace.endpoint": "$base/graphql",
   "marketplace.gameId": "$game_id",
   "connectivity.probeUrl": "$base/health",
-  "rewards.endpoint": "$base/reward"
+  "rewards.endpoint": "$base/reward",
+  "ads.endpoint": "$ads"
 }
 JSON
 
