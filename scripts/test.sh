@@ -7,6 +7,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/release}
 status=0
+# The end-to-end and fault tests start the local services themselves; here a service that does not come
+# up is a failure, not a skip.
+export SKYWARD_REQUIRE_SERVICES=1
 
 echo "== C++ tests"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || status=1

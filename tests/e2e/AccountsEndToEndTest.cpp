@@ -30,6 +30,7 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace e2e {
 namespace {
@@ -78,7 +79,7 @@ class AccountsEndToEndTest : public ::testing::Test {
                                  {"DATABASE_URL", ""}},
                                 SKYWARD_SOURCE_DIR, log);
         if (!started) {
-            GTEST_SKIP() << "node is not available";
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "node is not available";
         }
         server_ = std::make_unique<ChildProcess>(std::move(*started));
         // Start-up is a child process coming up, not a timing assumption: read its log for a while.
@@ -91,7 +92,7 @@ class AccountsEndToEndTest : public ::testing::Test {
             }
         }
         if (!market_ || !pool_) {
-            GTEST_SKIP() << "the services did not come up";
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services did not come up";
         }
 
         engine::Settings& settings = engine::Settings::Current();

@@ -31,6 +31,7 @@
 #include "marketplace/client/Events.h"
 #include "marketplace/client/MainThreadQueue.h"
 #include "tests/e2e/AdServices.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ class AdsEndToEndTest : public testing::Test {
 
     void SetUp() override {
         if (services_ == nullptr) {
-            GTEST_SKIP() << "the services are not available: " << *problem_;
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services are not available: " << *problem_;
         }
         std::string problem;
         const auto player = services_->Player("adwatcher", problem);

@@ -17,6 +17,7 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
 #include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class MarketplaceEndToEndTest : public testing::Test {
 
     void SetUp() override {
         if (service_ == nullptr) {
-            GTEST_SKIP() << "the marketplace service is not available: " << *problem_;
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << *problem_;
         }
         engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
         engine_.AddSystem(poll_);

@@ -17,6 +17,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/ServicesRequired.h"
 #include "tests/faults/FaultProxy.h"
 
 namespace {
@@ -50,7 +51,7 @@ class MarketplaceFaultTest : public testing::Test {
 
     void SetUp() override {
         if (service_ == nullptr) {
-            GTEST_SKIP() << "the marketplace service is not available: " << *problem_;
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << *problem_;
         }
         proxy_.emplace(PortOf(service_->BaseUrl()));
         const std::string address = "http://127.0.0.1:" + std::to_string(proxy_->Port());

@@ -15,6 +15,7 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ class TlsEndpointTest : public testing::Test {
 
     void SetUp() override {
         if (!matching_ || !mismatching_) {
-            GTEST_SKIP() << "no TLS test server: " << problem_;
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "no TLS test server: " << problem_;
         }
     }
 

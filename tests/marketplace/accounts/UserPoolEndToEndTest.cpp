@@ -17,6 +17,7 @@
 #include "engine/net/HttpClient.h"
 #include "marketplace/accounts/UserPoolClient.h"
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace Halvorn {
 namespace {
@@ -53,7 +54,7 @@ class UserPoolEndToEndTest : public ::testing::Test {
                                       {"DATABASE_URL", ""}},
                                      SKYWARD_SOURCE_DIR, log);
         if (!started)
-            GTEST_SKIP() << "node is not available";
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "node is not available";
         server = std::make_unique<e2e::ChildProcess>(std::move(*started));
         // Start-up is a child process coming up, not a timing assumption: poll its log for a while.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -63,7 +64,7 @@ class UserPoolEndToEndTest : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!url)
-            GTEST_SKIP() << "the user pool service did not come up";
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the user pool service did not come up";
         UserPoolSettings settings;
         settings.endpoint = *url + "/";
         settings.region = "us-east-1";
