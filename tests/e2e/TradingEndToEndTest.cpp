@@ -21,6 +21,7 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/LogRow.h"
 #include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/ServicesRequired.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class TradingEndToEndTest : public testing::Test {
         std::string problem;
         service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
         if (!service_) {
-            GTEST_SKIP() << "the marketplace service is not available: " << problem;
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
         }
         engine::CloseAppStorage();
         GameManager::ResetToInitialValues();
