@@ -10,6 +10,10 @@
 #include "app/FrameStats.h"
 #include "app/TokenSignIn.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObjectInl.h"
+#include "game/mission/GamePlayManager.h"
+#include "game/state/GameManager.h"
+#include "marketplace/client/AuctionHouse.h"
 
 namespace app {
 namespace {
@@ -93,6 +97,27 @@ TEST_F(TokenFile, MissingFileIsRefused) {
     const auto token = ReadAccessTokenFile(dir_ / "absent");
     ASSERT_TRUE(std::holds_alternative<TokenFileError>(token));
     EXPECT_NE(std::get<TokenFileError>(token).message.find("cannot read"), std::string::npos);
+}
+
+TEST(TokenSignIn, HandsTheTokenOverOnceTheMarketplaceClientAndGamePlayAreUp) {
+    engine::Engine engine;
+    TokenSignIn signIn("eyJ.soak.token");
+    game::GameManager::AccessToken.clear();
+    signIn.BeginFrame(engine);  // nothing to hand to yet
+    EXPECT_TRUE(game::GameManager::AccessToken.empty());
+
+    engine::Scene& scene = engine.ResetScene();
+    auto& house = scene.Get(scene.CreateObject("AuctionHouse"))->AddComponent<Halvorn::AuctionHouse>();
+    scene.Get(scene.CreateObject("Game"))->AddComponent<game::GamePlayManager>();
+    signIn.BeginFrame(engine);
+    EXPECT_EQ(house.graphApi.AccessToken(), "eyJ.soak.token");
+    EXPECT_EQ(game::GameManager::AccessToken, "eyJ.soak.token");
+
+    house.graphApi.SetAccessToken("later");
+    signIn.BeginFrame(engine);  // once only: a later sign-in is not overwritten
+    EXPECT_EQ(house.graphApi.AccessToken(), "later");
+    engine.ResetScene();
+    game::GameManager::ResetToInitialValues();
 }
 
 TEST(SoakOptions, ReadTheStatsFileDrawingAndTokenFile) {
