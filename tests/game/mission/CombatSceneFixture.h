@@ -32,7 +32,7 @@
 #include "game/mission/PlayerPlane.h"
 #include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
-#include "tests/engine/storage/TemporaryDirectory.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace game::testing {
 
@@ -172,20 +172,11 @@ inline std::string CombatSceneText() {
     return scene.dump();
 }
 
-class CombatScene : public ::testing::Test {
+class CombatScene : public SceneTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        engine::CloseAppStorage();
-        ASSERT_TRUE(engine::OpenAppStorage(directory_.Path()).Ok());
-        GameManager::ResetToInitialValues();
+        OpenSceneTest();
         SeedGameRandom(7);
-        previousSink_ =
-            engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
-        auto recording = std::make_unique<engine::RecordingAudioBackend>();
-        audioBackend_ = recording.get();
-        audio_ = std::make_unique<engine::AudioSystem>(std::move(recording), "unused");
         engine::ComponentRegistry& registry = engine_.Registry();
         RegisterMissionComponents(registry);
         engine::RegisterPhysicsComponents(registry);
@@ -215,16 +206,9 @@ class CombatScene : public ::testing::Test {
 
     void TearDown() override {
         GameManager::ResetToInitialValues();
-        engine::SetLogSink(std::move(previousSink_));
-        engine::CloseAppStorage();
+        CloseSceneTest();
     }
 
-    engine::Scene& Scene() { return engine_.GetScene(); }
-    engine::GameObject& Object(std::string_view path) {
-        engine::GameObject* object = Scene().Get(Scene().Find(path));
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
     EnemyPlane& Enemy(int i) { return *Object("Level/E" + std::to_string(i)).GetComponent<EnemyPlane>(); }
 
     // What the screen flow does at a mission start.
@@ -241,12 +225,6 @@ class CombatScene : public ::testing::Test {
         Object("Plane").SetActive(false);
         Object("Plane").SetActive(true);
     }
-    void StepFrames(int frames) {
-        for (; frames > 0; --frames) {
-            engine_.Step(kFrame);
-        }
-    }
-    void StepSeconds(double seconds) { StepFrames(static_cast<int>(seconds * 60 + 0.5)); }
 
     // How many children of `pool` are active.
     int ActiveInPool(std::string_view pool) {
@@ -256,7 +234,6 @@ class CombatScene : public ::testing::Test {
         }
         return active;
     }
-    std::vector<std::string> Sounds() const { return audioBackend_->Played(); }
     std::string Label(std::string_view path) { return Object(path).GetComponent<engine::TextLabel>()->Text; }
     // Delivers the start of a trigger contact of `from`'s components with `to`.
     template <class T>
@@ -264,12 +241,6 @@ class CombatScene : public ::testing::Test {
         component.OnTriggerEnter2D(Object(to).Handle());
     }
 
-    engine::testing::TemporaryDirectory directory_;
-    engine::Engine engine_;
-    engine::RecordingAudioBackend* audioBackend_ = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio_;
-    engine::LogSink previousSink_;
-    std::vector<std::string> log_;
     FakeCombatScreens* screens_ = nullptr;
     PlayerPlane* plane_ = nullptr;
 };

@@ -27,7 +27,7 @@
 #include "game/mission/SaveLoadData.h"
 #include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
-#include "tests/engine/storage/TemporaryDirectory.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace game::testing {
 
@@ -120,19 +120,10 @@ inline std::string MissionSceneText() {
     return scene.dump();
 }
 
-class MissionScene : public ::testing::Test {
+class MissionScene : public SceneTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        engine::CloseAppStorage();
-        ASSERT_TRUE(engine::OpenAppStorage(directory_.Path()).Ok());
-        GameManager::ResetToInitialValues();
-        previousSink_ =
-            engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
-        auto recording = std::make_unique<engine::RecordingAudioBackend>();
-        audioBackend_ = recording.get();
-        audio_ = std::make_unique<engine::AudioSystem>(std::move(recording), "unused");
+        OpenSceneTest();
         engine::ComponentRegistry& registry = engine_.Registry();
         RegisterMissionComponents(registry);
         engine::RegisterAudioComponents(registry);
@@ -157,17 +148,7 @@ class MissionScene : public ::testing::Test {
         engine_.Step(kFrame);  // Start runs
     }
 
-    void TearDown() override {
-        engine::SetLogSink(std::move(previousSink_));
-        engine::CloseAppStorage();
-    }
-
-    engine::Scene& Scene() { return engine_.GetScene(); }
-    engine::GameObject& Object(std::string_view path) {
-        engine::GameObject* object = Scene().Get(Scene().Find(path));
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
+    void TearDown() override { CloseSceneTest(); }
 
     // What the screen flow does at a mission start, with the level scrolled to `percentage`.
     void StartMission(float percentage, int campaign = 0, int mission = 1) {
@@ -191,11 +172,6 @@ class MissionScene : public ::testing::Test {
             manager_->AddToMissionTally(kind);
         }
     }
-    void StepSeconds(double seconds) {
-        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) {
-            engine_.Step(kFrame);
-        }
-    }
     bool RowShown(const std::string& list, int k) {
         return Object("UI/" + list + "/Row" + std::to_string(k)).ActiveSelf();
     }
@@ -204,24 +180,7 @@ class MissionScene : public ::testing::Test {
             .GetComponent<engine::TextLabel>()
             ->Text;
     }
-    bool Logged(std::string_view text) const {
-        for (const std::string& line : log_) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
 
-    // The effect clips played so far ("game_win", "game_over").
-    std::vector<std::string> Sounds() const { return audioBackend_->Played(); }
-
-    engine::testing::TemporaryDirectory directory_;
-    engine::Engine engine_;
-    engine::RecordingAudioBackend* audioBackend_ = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio_;
-    engine::LogSink previousSink_;
-    std::vector<std::string> log_;
     GamePlayManager* manager_ = nullptr;
     FakeScreens* screens_ = nullptr;
 };

@@ -134,7 +134,7 @@ TEST_F(ScreenFlow, StartingAMissionPreparesTheHudAndShowsOnlyItsLevel) {
     EXPECT_FALSE(Active("UI/Hud/MiniBoss"));
     EXPECT_FALSE(GameManager::isPlayerShield);
     EXPECT_TRUE(GameManager::isGamePlayRunning && GameManager::isCanShoot && GameManager::isBombThrow);
-    Steps(10);
+    StepFrames(10);
     EXPECT_FLOAT_EQ(LevelY(2), -20);
 }
 
@@ -216,7 +216,7 @@ TEST_F(ScreenFlow, HomeStartPlaysTheNewestMissionOfTheLastCampaign) {
 
 TEST_F(ScreenFlow, PauseStopsGameplayAndPhysicsWhileRealTimeWaitsGoOn) {
     Invoke("HomeStartButtonClick");
-    Steps(10);
+    StepFrames(10);
     Ui().TemperObjOnOff(0);
     Invoke("PauseBtnClick");
     EXPECT_EQ(ShownPanels(), (std::vector<int>{4, 12}));
@@ -224,7 +224,7 @@ TEST_F(ScreenFlow, PauseStopsGameplayAndPhysicsWhileRealTimeWaitsGoOn) {
     EXPECT_FALSE(GameManager::isGamePlayRunning);
     const float y = LevelY(0);
     const double gameTime = engine_.GetTime().GameTime();
-    Steps(150);  // 2.5 s of real time
+    StepFrames(150);  // 2.5 s of real time
     EXPECT_EQ(LevelY(0), y);
     EXPECT_EQ(engine_.GetTime().GameTime(), gameTime);
     EXPECT_FALSE(Active("UI/Banners/Banner0")) << "the banner's real-time wait ran on through the pause";
@@ -232,7 +232,7 @@ TEST_F(ScreenFlow, PauseStopsGameplayAndPhysicsWhileRealTimeWaitsGoOn) {
     Invoke("ResumeGameBtnClick");
     EXPECT_EQ(ShownPanels(), std::vector<int>{4});
     EXPECT_EQ(engine_.GetTime().TimeScale(), 1);
-    Steps(5);
+    StepFrames(5);
     EXPECT_FLOAT_EQ(LevelY(0), y - 10);
 }
 
@@ -313,7 +313,7 @@ TEST_P(ReturnFromBackground, RestartsTheSceneOnlyAfterALongAbsence) {
     engine_.SetApplicationFocus(false);
     now_ += GetParam().away;
     engine_.SetApplicationFocus(true);
-    Steps(1);
+    StepFrames(1);
     EXPECT_EQ(Active("Marker"), GetParam().restarts);
 }
 
@@ -331,11 +331,11 @@ TEST_F(ScreenFlow, TheSceneReloadsOnlyWhenTheSignOutHasCompleted) {
     engine_.SetApplicationFocus(false);
     now_ += std::chrono::minutes(6);
     engine_.SetApplicationFocus(true);
-    Steps(3);
+    StepFrames(3);
     ASSERT_TRUE(complete) << "the sign-out was started";
     EXPECT_FALSE(Active("Marker")) << "no reload while the sign-out runs";
     complete();
-    Steps(1);
+    StepFrames(1);
     EXPECT_TRUE(Active("Marker"));
 }
 
@@ -346,11 +346,11 @@ TEST_F(ScreenFlow, ShieldRunsFiveSecondsThenRechargesInRealTime) {
     EXPECT_TRUE(GameManager::isPlayerShield);
     EXPECT_EQ(gauge->FillAmount, 1);
     Invoke("PauseBtnClick");  // real time runs on through the pause
-    Steps(5 * 60 + 2);
+    StepFrames(5 * 60 + 2);
     EXPECT_FALSE(GameManager::isPlayerShield);
     Invoke("ShieldObjOnOff");  // recharging: ignored
     EXPECT_FALSE(GameManager::isPlayerShield);
-    Steps(10 * 60);
+    StepFrames(10 * 60);
     EXPECT_GT(gauge->FillAmount, 0);
     EXPECT_LT(gauge->FillAmount, 1);
 }

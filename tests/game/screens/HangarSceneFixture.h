@@ -30,7 +30,7 @@
 #include "game/screens/GameSceneUIManager.h"
 #include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
-#include "tests/engine/storage/TemporaryDirectory.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace game::testing {
 
@@ -225,20 +225,11 @@ inline std::string HangarSceneText(const std::string& catalogueFile) {
     return scene.dump();
 }
 
-class HangarScene : public ::testing::Test {
+class HangarScene : public SceneTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        engine::CloseAppStorage();
-        ASSERT_TRUE(engine::OpenAppStorage(directory_.Path()).Ok());
-        GameManager::ResetToInitialValues();
+        OpenSceneTest();
         ASSERT_TRUE(engine::WriteTextFileAtomic(CatalogueFile(), engine::ToJsonText(TestCatalogue())).Ok());
-        previousSink_ =
-            engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
-        auto recording = std::make_unique<engine::RecordingAudioBackend>();
-        audioBackend_ = recording.get();
-        audio_ = std::make_unique<engine::AudioSystem>(std::move(recording), "unused");
         engine::ComponentRegistry& registry = engine_.Registry();
         RegisterMissionComponents(registry);
         engine::RegisterAudioComponents(registry);
@@ -249,10 +240,7 @@ class HangarScene : public ::testing::Test {
         Load();
     }
 
-    void TearDown() override {
-        engine::SetLogSink(std::move(previousSink_));
-        engine::CloseAppStorage();
-    }
+    void TearDown() override { CloseSceneTest(); }
 
     // Builds the scene and runs its first frame (start-up of the screen flow).
     void Load() {
@@ -268,11 +256,6 @@ class HangarScene : public ::testing::Test {
     AllPlane& Catalogue() { return GamePlayManager::instance->AllPlane; }
     Planes& PlaneNo(int i) { return Catalogue().Plane[static_cast<size_t>(i)]; }
 
-    engine::GameObject& Object(std::string_view path) {
-        engine::GameObject* object = engine_.GetScene().Get(engine_.GetScene().Find(path));
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
     bool Shown(std::string_view path) { return Object(path).ActiveSelf(); }
     std::string Text(std::string_view path) { return Object(path).GetComponent<engine::TextLabel>()->Text; }
     float FillOf(std::string_view path) { return Object(path).GetComponent<engine::Image>()->FillAmount; }
@@ -297,15 +280,6 @@ class HangarScene : public ::testing::Test {
         return shown;
     }
 
-    bool Logged(std::string_view text) const {
-        for (const std::string& line : log_) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> Sounds() const { return audioBackend_->Played(); }
     std::string LastSound() const {
         const std::vector<std::string> played = Sounds();
         return played.empty() ? "" : played.back();
@@ -315,12 +289,6 @@ class HangarScene : public ::testing::Test {
     static void Hold(const ResourceVector& counts) { GameManager::SetResources(counts); }
     static ResourceVector Price(const PlaneResourcesName& price) { return price.ToArray(); }
 
-    engine::testing::TemporaryDirectory directory_;
-    engine::Engine engine_;
-    engine::RecordingAudioBackend* audioBackend_ = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio_;
-    engine::LogSink previousSink_;
-    std::vector<std::string> log_;
     GameSceneUIManager* ui_ = nullptr;
 };
 

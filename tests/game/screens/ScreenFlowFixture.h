@@ -30,7 +30,7 @@
 #include "game/screens/GameSceneUIManager.h"
 #include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
-#include "tests/engine/storage/TemporaryDirectory.h"
+#include "tests/support/SceneTestSupport.h"
 
 namespace game::testing {
 
@@ -154,20 +154,12 @@ inline std::string ScreenSceneText() {
     return scene.dump();
 }
 
-class ScreenFlow : public ::testing::Test {
+class ScreenFlow : public SceneTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
     using Clock = std::chrono::system_clock;
 
     void SetUp() override {
-        engine::CloseAppStorage();
-        ASSERT_TRUE(engine::OpenAppStorage(directory_.Path()).Ok());
-        GameManager::ResetToInitialValues();
-        previousSink_ =
-            engine::SetLogSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
-        auto recording = std::make_unique<engine::RecordingAudioBackend>();
-        audioBackend_ = recording.get();
-        audio_ = std::make_unique<engine::AudioSystem>(std::move(recording), "unused");
+        OpenSceneTest();
         engine::ComponentRegistry& registry = engine_.Registry();
         RegisterMissionComponents(registry);
         engine::RegisterPhysicsComponents(registry);
@@ -192,18 +184,11 @@ class ScreenFlow : public ::testing::Test {
 
     void TearDown() override {
         GameSceneUIManager::SignOutHook = nullptr;
-        engine::SetLogSink(std::move(previousSink_));
-        engine::CloseAppStorage();
+        CloseSceneTest();
         GameManager::ResetToInitialValues();
     }
 
     GameSceneUIManager& Ui() { return *GameSceneUIManager::instance; }
-    engine::Scene& Scene() { return engine_.GetScene(); }
-    engine::GameObject& Object(std::string_view path) {
-        engine::GameObject* object = Scene().Get(Scene().Find(path));
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
     bool Active(std::string_view path) { return Object(path).ActiveSelf(); }
     std::string Text(std::string_view path) { return Object(path).GetComponent<engine::TextLabel>()->Text; }
     std::string Sprite(std::string_view path) {
@@ -211,11 +196,6 @@ class ScreenFlow : public ::testing::Test {
     }
     void Invoke(const std::string& handler) {
         ASSERT_TRUE(engine::UiActions::Invoke("GameSceneUIManager." + handler));
-    }
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine_.Step(kFrame);
-        }
     }
     // The indices of the panels shown.
     std::vector<int> ShownPanels() {
@@ -239,12 +219,6 @@ class ScreenFlow : public ::testing::Test {
         return Object("Levels/Level" + std::to_string(campaign)).GetTransform().LocalPosition().y;
     }
 
-    engine::testing::TemporaryDirectory directory_;
-    engine::Engine engine_;
-    engine::RecordingAudioBackend* audioBackend_ = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio_;
-    engine::LogSink previousSink_;
-    std::vector<std::string> log_;
     Clock::time_point now_ = Clock::now();
 };
 
