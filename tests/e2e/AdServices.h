@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/e2e/ChildProcess.h"
-#include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/DevToken.h"
 
 namespace e2e {
 

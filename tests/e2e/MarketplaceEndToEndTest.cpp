@@ -16,8 +16,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
-#include "tests/e2e/MarketplaceService.h"
-#include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/MarketplaceServiceTest.h"
 
 namespace {
 
@@ -33,25 +32,12 @@ struct ProfileEvents {
     static void OnProfile(const Profile& profile) { balance = profile.data->getMyProfile->balance; }
 };
 
-class MarketplaceEndToEndTest : public testing::Test {
+class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
   protected:
-    static void SetUpTestSuite() {
-        std::string problem;
-        service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem).release();
-        if (service_ == nullptr) {
-            problem_ = new std::string(problem);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete service_;
-        service_ = nullptr;
-        delete problem_;
-        problem_ = nullptr;
-    }
-
     void SetUp() override {
-        if (service_ == nullptr) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << *problem_;
+        MarketplaceServiceTest::SetUp();
+        if (ServiceMissing()) {
+            return;
         }
         engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
         engine_.AddSystem(poll_);
@@ -119,9 +105,6 @@ class MarketplaceEndToEndTest : public testing::Test {
         } while (token && !token->empty() && pages < 10);
         return ids;
     }
-
-    static inline e2e::MarketplaceService* service_ = nullptr;
-    static inline std::string* problem_ = nullptr;
 
     engine::HttpClient http_{std::make_shared<engine::CurlTransport>()};
     engine::ScopedHttpClient scopedHttp_{http_};

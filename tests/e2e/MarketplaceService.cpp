@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -103,20 +102,8 @@ MarketplaceService::~MarketplaceService() {
 
 std::optional<DevPlayer> MarketplaceService::Player(const std::string& name, int items,
                                                     std::string& problem) const {
-    auto tool = ChildProcess::Start(
-        "node", {"services/bin/dev-token.js", "--user", name, "--items", std::to_string(items), "--json"},
-        ServiceEnvironment(dataDir_), sourceDir_);
-    if (!tool) {
-        problem = "cannot start dev-token";
-        return std::nullopt;
-    }
-    const auto [output, status] = tool->ReadAllOutputAndWait();
-    const auto json = nlohmann::json::parse(output, nullptr, false);
-    if (status != 0 || !json.is_object() || !json.contains("token")) {
-        problem = "dev-token failed (" + std::to_string(status) + "): " + output;
-        return std::nullopt;
-    }
-    return DevPlayer{json.value("token", ""), json.value("userId", ""), json.value("gameId", "")};
+    return MakeDevPlayer(sourceDir_, ServiceEnvironment(dataDir_), name, {"--items", std::to_string(items)},
+                         problem);
 }
 
 }  // namespace e2e

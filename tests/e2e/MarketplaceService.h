@@ -9,14 +9,9 @@
 #include <string>
 
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/DevToken.h"
 
 namespace e2e {
-
-struct DevPlayer {
-    std::string token;
-    std::string userId;
-    std::string gameId;
-};
 
 class MarketplaceService {
   public:

@@ -16,8 +16,7 @@
 #include "engine/storage/ContentFolder.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
-#include "tests/e2e/MarketplaceService.h"
-#include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/MarketplaceServiceTest.h"
 #include "tests/faults/FaultProxy.h"
 
 namespace {
@@ -33,25 +32,12 @@ int PortOf(const std::string& baseUrl) {
     return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1));
 }
 
-class MarketplaceFaultTest : public testing::Test {
+class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
   protected:
-    static void SetUpTestSuite() {
-        std::string problem;
-        service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem).release();
-        if (service_ == nullptr) {
-            problem_ = new std::string(problem);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete service_;
-        service_ = nullptr;
-        delete problem_;
-        problem_ = nullptr;
-    }
-
     void SetUp() override {
-        if (service_ == nullptr) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << *problem_;
+        MarketplaceServiceTest::SetUp();
+        if (ServiceMissing()) {
+            return;
         }
         proxy_.emplace(PortOf(service_->BaseUrl()));
         const std::string address = "http://127.0.0.1:" + std::to_string(proxy_->Port());
@@ -166,8 +152,6 @@ class MarketplaceFaultTest : public testing::Test {
         return connected.value_or(false);
     }
 
-    static inline e2e::MarketplaceService* service_ = nullptr;
-    static inline std::string* problem_ = nullptr;
     static inline int players_ = 0;  // each test flies its own player
 
     std::optional<faults::FaultProxy> proxy_;
