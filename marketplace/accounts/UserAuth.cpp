@@ -89,6 +89,25 @@ struct MessageLine {
     }
 };
 
+// Runs `finished` when the caller gave one.
+void Notify(const UserAuth::Finished& finished) {
+    if (finished) {
+        finished();
+    }
+}
+
+// True when the input was rejected: `invalid` (none when the input is good) is shown on `line` and
+// `finished` is run.
+bool Rejected(const MessageLine& line, const char* invalid, const UserAuth::Finished& finished,
+              std::optional<engine::Color> color = std::nullopt) {
+    if (invalid == nullptr) {
+        return false;
+    }
+    line.Show(invalid, color);
+    Notify(finished);
+    return true;
+}
+
 }  // namespace
 
 UserAuth::UserAuth() = default;
@@ -208,11 +227,7 @@ void UserAuth::LoginUser(std::string email, std::string password, Finished finis
                           : email.empty()                   ? "Email is required!"
                           : password.empty()                ? "Password is required!"
                                                             : nullptr;
-    if (invalid != nullptr) {
-        line.Show(invalid);
-        if (finished) {
-            finished();
-        }
+    if (Rejected(line, invalid, finished)) {
         return;
     }
     Blocker(true);
@@ -240,9 +255,7 @@ void UserAuth::SignInFailed(const AccountError& error, Finished finished) {
     engine::LogInfo("EXCEPTION: " + error.Describe());
     MessageLine{loginErrorTextObj, loginErrorText}.Show(kFailureText);
     Blocker(false);
-    if (finished) {
-        finished();
-    }
+    Notify(finished);
 }
 
 void UserAuth::AfterSignIn(std::string email, std::string password, Finished finished) {
@@ -262,9 +275,7 @@ void UserAuth::AfterSignIn(std::string email, std::string password, Finished fin
         shell->CloseAuctionHouse();
     }
     Events::OnAuctionHouseInitialized.Invoke();
-    if (finished) {
-        finished();
-    }
+    Notify(finished);
 }
 
 void UserAuth::StartProfileRequests() {
@@ -308,11 +319,7 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
         : CharacterCount(password) < kMinimumPasswordLength ? "Password must be at least 8 characters long."
         : confirmation != password                          ? "Passwords doesn't match"
                                                             : nullptr;
-    if (invalid != nullptr) {
-        line.Show(invalid, kRed);
-        if (finished) {
-            finished();
-        }
+    if (Rejected(line, invalid, finished, kRed)) {
         return;
     }
     Blocker(true);
@@ -330,9 +337,7 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
             line.Show(kFailureText, kRed);
         }
         Blocker(false);
-        if (finished) {
-            finished();
-        }
+        Notify(finished);
     });
 }
 
@@ -350,11 +355,7 @@ void UserAuth::ChangePassword(std::string Password, std::string NewPassword, Fin
                           : NewPassword.empty()                   ? "New Password is required!"
                           : Password == NewPassword               ? "Password and New Password is Same"
                                                                   : nullptr;
-    if (invalid != nullptr) {
-        line.Show(invalid);
-        if (finished) {
-            finished();
-        }
+    if (Rejected(line, invalid, finished)) {
         return;
     }
     Blocker(true);
@@ -374,9 +375,7 @@ void UserAuth::ChangePassword(std::string Password, std::string NewPassword, Fin
                 MessageLine{ChangePasswordErrorTextObj, ChangePasswordErrorText}.Show(kFailureText, kRed);
                 engine::LogError("Failed to change password: " + changed.Error().message);
             }
-            if (finished) {
-                finished();
-            }
+            Notify(finished);
         });
 }
 
@@ -387,11 +386,7 @@ void UserAuth::ForgotPasswordClick() {
 void UserAuth::ForgotPassword(std::string email, Finished finished) {
     const MessageLine line{ForgotPasswordErrorTextObj, ForgotPasswordErrorText};
     line.Hide();
-    if (email.empty()) {
-        line.Show("Email is required!");
-        if (finished) {
-            finished();
-        }
+    if (Rejected(line, email.empty() ? "Email is required!" : nullptr, finished)) {
         return;
     }
     Blocker(true);
@@ -407,9 +402,7 @@ void UserAuth::ForgotPassword(std::string email, Finished finished) {
             MessageLine{ForgotPasswordErrorTextObj, ForgotPasswordErrorText}.Show(kFailureText, kRed);
             engine::LogError("Failed to initiate password reset: " + sent.Error().message);
         }
-        if (finished) {
-            finished();
-        }
+        Notify(finished);
     });
 }
 
@@ -426,11 +419,7 @@ void UserAuth::ResetPassword(std::string email, std::string OTP, std::string New
                           : OTP.empty()                                       ? "OTP is required!"
                           : NewPassword.empty()                               ? "Password is required!"
                                                                               : nullptr;
-    if (invalid != nullptr) {
-        line.Show(invalid);
-        if (finished) {
-            finished();
-        }
+    if (Rejected(line, invalid, finished)) {
         return;
     }
     Blocker(true);
@@ -440,18 +429,14 @@ void UserAuth::ResetPassword(std::string email, std::string OTP, std::string New
                 MessageLine{ResetPasswordErrorTextObj, ResetPasswordErrorText}.Show(kFailureText, kRed);
                 Blocker(false);
                 engine::LogError("Failed to reset password: " + reset.Error().message);
-                if (finished) {
-                    finished();
-                }
+                Notify(finished);
                 return;
             }
             Remember(email, NewPassword);
             Blocker(false);
             LoginUser(email, NewPassword, [finished] {
                 engine::LogInfo("Password reset successfully!");
-                if (finished) {
-                    finished();
-                }
+                Notify(finished);
             });
         });
 }
@@ -486,9 +471,7 @@ void UserAuth::Logout(Finished finished) {
         if (AuctionHouse* house = AuctionHouse::Instance()) {
             house->Open();
         }
-        if (finished) {
-            finished();
-        }
+        Notify(finished);
     });
 }
 
