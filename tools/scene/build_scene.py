@@ -10,6 +10,7 @@ import os
 
 import combat_scene
 import hangar_scene
+from scene_objects import comp, obj
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -48,32 +49,6 @@ TILE = 960
 
 
 # ---- building blocks ----
-
-def obj(name, position=None, components=None, children=None, active=True, oid=None, tag=None, scale=None):
-    o = {"name": name}
-    if oid:
-        o["id"] = oid
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = [round(position[0], 2), round(position[1], 2)]
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
-
 
 def image(sprite="", size=None, color=None, raycast=True, **extra):
     fields = dict(extra)

@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+from scene_objects import comp, obj
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
 
@@ -30,30 +32,6 @@ RESOURCE_SPRITES = [
 ]
 # Kinds a boss drops in the first three campaigns: the first eighteen.
 BOSS_KINDS = 18
-
-
-def obj(name, position=None, components=None, children=None, active=True, oid=None, tag=None):
-    o = {"name": name}
-    if oid:
-        o["id"] = oid
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = [round(position[0], 2), round(position[1], 2)]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def placed(template, name, active=False):
