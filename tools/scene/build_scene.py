@@ -10,6 +10,7 @@ import os
 
 import combat_scene
 import hangar_scene
+import leaderboard_scene
 from scene_objects import comp, obj
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -442,14 +443,12 @@ def scene():
     panels = [home_panel(), campaigns_panel(), hangar_scene.list_panel(), resources_panel(), hud_panel(),
               settings_panel(), won_panel(), lost_repair_panel(), lost_panel(),
               hangar_scene.details_panel(), hangar_scene.cost_panel(), hangar_scene.purchase_panel(),
-              pause_panel(),
-              simple_overlay("Leaderboard", 13, "LEADERBOARD", ui("GameHomeButtonClick")),
-              mission_selection_panel(),
-              simple_overlay("Profile", 15, "PILOT PROFILE", ui("GameHomeButtonClick")),
+              pause_panel(), mission_selection_panel(),
               simple_overlay("AdReward", 16, "REWARD RECEIVED", ui("GameHomeButtonClick"))]
-    by_index = sorted(panels, key=lambda p: int(p["id"][5:]))
-    # Draw order: the HUD under everything, result and pause overlays over it, the bar on top.
-    order = [4, 0, 1, 2, 3, 5, 14, 9, 10, 11, 13, 6, 7, 8, 12, 15, 16]
+    by_index = {int(p["id"][5:]): p for p in panels}
+    # Draw order: the HUD under everything, result and pause overlays over it, the bar on top. The
+    # leaderboard (13) and the profile (15) are drawn over the marketplace (leaderboard_scene.overlays).
+    order = [4, 0, 1, 2, 3, 5, 14, 9, 10, 11, 6, 7, 8, 12, 16]
     manager = comp(
         "GameSceneUIManager",
         BackGroundObj="#menuBackground", DownButtonsObj="#bottomBar",
@@ -481,6 +480,7 @@ def scene():
         # credentials); the game does not open it on its own at start-up.
         HomeWithoutSignIn=False,
         **hangar_scene.manager_fields(),
+        **leaderboard_scene.manager_fields(),
     )
     ui_root = obj("UI", components=[manager], oid="ui", children=[
         obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
@@ -502,7 +502,7 @@ def scene():
     levels = obj("Levels", children=[level(c) for c in range(5)])
     pools = combat_scene.pools()
     return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player()] + pools +
-            [fireworks(), ui_root, MARKETPLACE, ADS]}
+            [fireworks(), ui_root, MARKETPLACE, leaderboard_scene.overlays(), ADS]}
 
 
 # The marketplace root (shell, account panels, service desk); drawn over the game screens.
