@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiActions.h"
 
 namespace app {
@@ -61,10 +62,13 @@ void ScriptDriver::BeginFrame(engine::Engine& engine) {
                 engine::Scene& scene = engine.GetScene();
                 engine::GameObject* object = scene.Get(scene.Find(step.text));
                 engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-                if (button == nullptr) {
-                    engine::LogError("script: no button at " + step.text);
-                } else {
+                engine::Toggle* toggle = object != nullptr ? object->GetComponent<engine::Toggle>() : nullptr;
+                if (button != nullptr) {
                     button->Click();
+                } else if (toggle != nullptr) {
+                    toggle->OnPointerClick({});
+                } else {
+                    engine::LogError("script: no button or toggle at " + step.text);
                 }
                 break;
             }

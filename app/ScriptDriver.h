@@ -3,7 +3,8 @@
 // "call:GameSceneUIManager.CampaignButtonClick;frames:30;click:UI/Campaigns/Card0"`). Steps, separated by
 // ';', run in order at the start of frames:
 //   call:Binding     calls a button handler by its binding name, as a button bound to it would
-//   click:Path       clicks the Button on the scene object at that path (from the scene root)
+//   click:Path       clicks the Button (or flips the Toggle, as a tap would) on the scene object at
+//                    that path (from the scene root)
 //   frames:N         lets N frames pass before the next step
 #pragma once
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiComponents.h"
 
@@ -70,20 +73,23 @@ TEST(ScriptDriver, RunsCallsAtTheStartOfFramesAndWaitsTheGivenFrames) {
     engine::UiActions::Unregister("ScriptTest.Count");
 }
 
-TEST(ScriptDriver, ClicksTheButtonAtAPath) {
+TEST(ScriptDriver, ClicksTheButtonOrFlipsTheToggleAtAPath) {
     int clicks = 0;
     engine::UiActions::Register("ScriptTest.Click", [&clicks](std::string_view) { ++clicks; });
-    const auto parsed = ParseScript("click:Menu/Start;click:Menu/Nowhere");
+    const auto parsed = ParseScript("click:Menu/Start;click:Menu/Tab;click:Menu/Nowhere");
     ScriptDriver driver(std::get<std::vector<ScriptStep>>(parsed));
     engine::Engine engine;
     engine::RegisterUiComponents(engine.Registry());
     engine.AddSystem(driver);
     ASSERT_TRUE(engine
                     .LoadSceneText(R"({ "objects": [ { "name": "Menu", "children": [ { "name": "Start",
-                        "components": [ { "type": "Button", "fields": { "OnClick": ["ScriptTest.Click"] } } ] } ] } ] })")
+                        "components": [ { "type": "Button", "fields": { "OnClick": ["ScriptTest.Click"] } } ] },
+                        { "name": "Tab", "components": [ { "type": "Toggle" } ] } ] } ] })")
                     .Ok());
     engine.Step(1.0 / 60.0);
     EXPECT_EQ(clicks, 1);
+    engine::Scene& scene = engine.GetScene();
+    EXPECT_TRUE(scene.Get(scene.Find("Menu/Tab"))->GetComponent<engine::Toggle>()->IsOn);
     engine::UiActions::Unregister("ScriptTest.Click");
 }
 
