@@ -12,9 +12,9 @@ BLUE = "#9fc3e6"
 # Tints of the trophy in front of the first three places: gold, silver, bronze.
 PODIUM = ["#ffd34d", "#d8dde6", "#d9905a"]
 ROW = (460, 64)
-PROFILE_STATS = [("Items bought", "icon_buy", "ProfileUserBuyCount"),
+PROFILE_STATS = [("Lots bought", "icon_buy", "ProfileUserBuyCount"),
                  ("Coins spent", "icon_coin", "ProfileUserBuyAmount"),
-                 ("Items sold", "icon_sell", "ProfileUserSoldCount"),
+                 ("Lots sold", "icon_sell", "ProfileUserSoldCount"),
                  ("Coins earned", "icon_coin", "ProfileUserSoldAmount")]
 
 
