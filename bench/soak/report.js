@@ -1,16 +1,18 @@
 #!/usr/bin/env node
 // Soak report: reads the game's per-second stats file (game second, resident KiB, 60 frame times in
 // microseconds) and the autopilot's summary lines, prints the first and the last game minute's frame
-// time (mean, p99) and resident memory with last/first ratios, and checks that the marketplace holds the
-// resources the missions gained. Exit status 1 when the run is short, memory or frame time grew past the
+// time (mean, p99) and resident memory with last/first ratios, judges memory over the second half, and
+// checks that the marketplace holds the resources the missions gained. Exit status 1 when the run is short, memory or frame time grew past the
 // limits below, or the marketplace totals differ.
 //   node bench/soak/report.js --stats FILE --autoplay FILE --minutes N --endpoint URL --token-file FILE
 //                             --game-id ID
 import { readFileSync } from 'node:fs';
 import { parseArgs } from 'node:util';
 
-// A minute's mean resident set may exceed the first minute's largest by this factor and still count as flat.
-const RSS_LIMIT = 1.1;
+// The last minute's mean resident set may exceed the largest of the minute before the run's middle by this
+// factor and still count as flat. The first half is left out of the verdict: the first missions load each
+// campaign's art and fill the pools, so memory rises there and then levels off; a leak keeps rising.
+const RSS_LIMIT = 1.05;
 // The last minute's mean frame time may be this many times the first's (missions differ in load).
 const FRAME_LIMIT = 1.5;
 
@@ -91,7 +93,10 @@ if (seconds.length < wanted || seconds.length < 60) {
 }
 const first = minuteFigures(seconds.slice(0, 60));
 const last = minuteFigures(seconds.slice(-60));
+const middle = Math.floor(seconds.length / 2);
+const half = minuteFigures(seconds.slice(Math.max(0, middle - 60), Math.max(60, middle)));
 const rssRatio = last.rssMeanMib / first.rssMaxMib;
+const secondHalfRatio = last.rssMeanMib / half.rssMaxMib;
 const frameRatio = last.meanMs / first.meanMs;
 const p99Ratio = last.p99Ms / first.p99Ms;
 
@@ -100,13 +105,14 @@ console.log('              frame mean ms   frame p99 ms   RSS mean MiB   RSS max
 for (const [name, m] of [['first minute', first], ['last minute ', last]]) {
   console.log(`${name}  ${fmt(m.meanMs).padStart(13)}  ${fmt(m.p99Ms).padStart(13)}  ${fmt(m.rssMeanMib, 1).padStart(13)}  ${fmt(m.rssMaxMib, 1).padStart(12)}`);
 }
-const rssFlat = rssRatio <= RSS_LIMIT;
+const rssFlat = secondHalfRatio <= RSS_LIMIT;
 const frameFlat = frameRatio <= FRAME_LIMIT;
 // Ten points across the run, so growth in the middle shows even when the ends agree.
 const points = [...new Set(Array.from({ length: 10 }, (_, k) => Math.floor((k * (seconds.length - 1)) / 9)))];
 console.log(`RSS MiB at game second: ${points.map((i) => `${seconds[i].second}:${fmt(seconds[i].rssKib / 1024, 1)}`).join(' ')}`);
 console.log(`last/first: frame mean ${fmt(frameRatio, 2)}, frame p99 ${fmt(p99Ratio, 2)}, RSS mean/first max ${fmt(rssRatio, 3)}`);
-console.log(`memory ${rssFlat ? 'flat' : 'GREW'} (limit ${RSS_LIMIT}), frame time ${frameFlat ? 'flat' : 'GREW'} (limit ${FRAME_LIMIT})`);
+console.log(`second half: last minute's RSS mean / largest RSS of the minute before the middle ${fmt(secondHalfRatio, 3)}`);
+console.log(`memory over the second half ${rssFlat ? 'flat' : 'GREW'} (limit ${RSS_LIMIT}), frame time ${frameFlat ? 'flat' : 'GREW'} (limit ${FRAME_LIMIT})`);
 if (!rssFlat) problems.push('resident memory grew');
 if (!frameFlat) problems.push('frame time grew');
 
