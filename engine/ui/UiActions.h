@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -31,5 +32,29 @@ class UiActions {
 // Integer arguments of bindings ("LevelButtonClick(3)"): the number, or `fallback` (logged) when the
 // argument is not a whole decimal number.
 int ActionIntArgument(std::string_view argument, int fallback = 0);
+
+// Registers "<prefix>.<name>" for each (name, member) pair of `handlers` (e.g. an array of
+// std::pair<const char*, void (T::*)()>): the action calls the member on the component that `*instance`
+// holds at the time of the click (a scene's one instance, which changes with scene reloads) and does
+// nothing while there is none. Members take no argument or an int (the binding's argument read with
+// ActionIntArgument).
+template <class T, class Handlers>
+void RegisterInstanceActions(std::string_view prefix, T* const* instance, const Handlers& handlers) {
+    for (const auto& handler : handlers) {
+        auto member = handler.second;
+        UiActions::Register(std::string(prefix) + "." + handler.first,
+                            [instance, member](std::string_view argument) {
+                                T* target = *instance;
+                                if (target == nullptr) {
+                                    return;
+                                }
+                                if constexpr (std::is_invocable_v<decltype(member), T&>) {
+                                    (target->*member)();
+                                } else {
+                                    (target->*member)(ActionIntArgument(argument));
+                                }
+                            });
+    }
+}
 
 }  // namespace engine

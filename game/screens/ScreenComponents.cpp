@@ -99,21 +99,8 @@ constexpr std::pair<const char*, void (Manager::*)(int)> kNumberHandlers[] = {
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     RegisterPlaneComponent(registry);
     registry.Register<Manager>("GameSceneUIManager", &Declare);
-    for (const auto& [name, handler] : kHandlers) {
-        engine::UiActions::Register(std::string("GameSceneUIManager.") + name, [handler](std::string_view) {
-            if (Manager* manager = Manager::instance) {
-                (manager->*handler)();
-            }
-        });
-    }
-    for (const auto& [name, handler] : kNumberHandlers) {
-        engine::UiActions::Register(std::string("GameSceneUIManager.") + name,
-                                    [handler](std::string_view argument) {
-                                        if (Manager* manager = Manager::instance) {
-                                            (manager->*handler)(engine::ActionIntArgument(argument));
-                                        }
-                                    });
-    }
+    engine::RegisterInstanceActions("GameSceneUIManager", &Manager::instance, kHandlers);
+    engine::RegisterInstanceActions("GameSceneUIManager", &Manager::instance, kNumberHandlers);
 }
 
 }  // namespace game

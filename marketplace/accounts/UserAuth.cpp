@@ -515,13 +515,7 @@ void RegisterUserAuth(engine::ComponentRegistry& registry) {
         {"ResetPasswordClick", &UserAuth::ResetPasswordClick},
         {"LogoutClick", &UserAuth::LogoutClick},
     };
-    for (const auto& [name, handler] : handlers) {
-        engine::UiActions::Register(std::string("UserAuth.") + name, [handler](std::string_view) {
-            if (UserAuth* auth = UserAuth::instance) {
-                (auth->*handler)();
-            }
-        });
-    }
+    engine::RegisterInstanceActions("UserAuth", &UserAuth::instance, handlers);
 }
 
 }  // namespace Halvorn

@@ -608,13 +608,7 @@ void RegisterUIManager(engine::ComponentRegistry& registry) {
         {"CloseAuctionHouse", &UIManager::CloseAuctionHouse},
         {"WatchAdClick", &UIManager::WatchAdClick},
     };
-    for (const auto& [name, handler] : handlers) {
-        engine::UiActions::Register(std::string("UIManager.") + name, [handler](std::string_view) {
-            if (UIManager* shell = UIManager::instance) {
-                (shell->*handler)();
-            }
-        });
-    }
+    engine::RegisterInstanceActions("UIManager", &UIManager::instance, handlers);
     engine::UiActions::Register("UIManager.WatchAdPopupOn", [](std::string_view argument) {
         if (UIManager* shell = UIManager::instance) {
             shell->WatchAdPopupOn(engine::ActionIntArgument(argument) != 0);
