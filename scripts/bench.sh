@@ -6,3 +6,5 @@ build_dir=${1:-build/release}
 for bench in "$build_dir"/bench/*_bench; do
   [ -x "$bench" ] && "$bench"
 done
+# The marketplace's price history at a million stored sales (SQLite; PostgreSQL too with DATABASE_URL).
+node services/bench/price-history.js

@@ -16,6 +16,7 @@ import { badInput } from './Arguments.js';
 import { addUnits, takeUnits } from './Inventory.js';
 import { actions, writeLog } from './Logs.js';
 import { feeCents } from './Money.js';
+import { recordSale } from './PriceHistory.js';
 import { decodeToken, pageOf } from './Paging.js';
 import { addBalance, lockPlayers } from './Players.js';
 import { auctionRecord, auctionSelect } from './Records.js';
@@ -75,6 +76,7 @@ export class Auctions {
       price - fee,
       lot.seller_id,
     ]);
+    await recordSale(tx, { auctionId: lot.id, itemId: lot.item_id, priceCents: price, quantity: lot.quantity, now });
     return fee;
   }
 

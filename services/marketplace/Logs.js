@@ -57,6 +57,7 @@ const logSelect = `
 
 function logRecord(row, publicUrl) {
   return {
+    id: row.id,
     action: row.action,
     timestamp: iso(row.created_at),
     fee: toAmount(row.fee),

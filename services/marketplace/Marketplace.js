@@ -7,6 +7,7 @@ import { setCounts, listInventory } from './Inventory.js';
 import { listLogs } from './Logs.js';
 import { toCents } from './Money.js';
 import { ensurePlayer, profileOf } from './Players.js';
+import { priceHistory } from './PriceHistory.js';
 import { leaderboard, myScore, raiseScore } from './Scores.js';
 
 export class Marketplace {
@@ -98,6 +99,8 @@ export class Marketplace {
         read((tx) => listLogs(tx, viewer.id, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
       getMyGameScore: ({ gameId }, { viewer }) =>
         read(async (tx) => myScore(tx, viewer.id, await this.#requireGame(tx, gameId))),
+      getPriceHistory: (args) =>
+        read((tx) => priceHistory(tx, check.identifier('itemId', args.itemId), { days: args.days, now: this.clock.now() })),
       getHighScores: ({ gameId }) =>
         read(async (tx) =>
           leaderboard(tx, await this.#requireGame(tx, gameId), { size: this.settings.leaderboardSize, publicUrl: this.publicUrl }),

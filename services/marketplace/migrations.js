@@ -105,4 +105,22 @@ export const marketplaceMigrations = [
     `,
   },
   { id: 'marketplace/002-catalogue', sql: catalogueSql() },
+  {
+    // One row per settled lot (bought out or won), for the price history; lots settled before this
+    // table existed are copied in.
+    id: 'marketplace/003-sales',
+    sql: `
+      CREATE TABLE market_sales (
+        auction_id TEXT PRIMARY KEY REFERENCES market_auctions (id),
+        item_id TEXT NOT NULL REFERENCES market_items (item_id),
+        sold_at BIGINT NOT NULL,
+        price BIGINT NOT NULL CHECK (price > 0),
+        quantity INTEGER NOT NULL CHECK (quantity > 0)
+      );
+      CREATE INDEX market_sales_by_item ON market_sales (item_id, sold_at, price, quantity);
+      INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity)
+        SELECT id, item_id, closed_at, CASE status WHEN 'sold' THEN buyout ELSE bid END, quantity
+        FROM market_auctions WHERE status IN ('sold', 'won') AND closed_at IS NOT NULL;
+    `,
+  },
 ];

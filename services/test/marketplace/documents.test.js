@@ -30,6 +30,8 @@ const argumentSets = {
   getGameItemsbyGame: [`gameId: "${gameId}", limit: 10`, `gameId: "${gameId}", limit: 10, nextToken: "NEXT"`],
   getMyGameScore: [`gameId: "${gameId}"`],
   getHighScores: [`gameId: "${gameId}"`],
+  getPriceHistory: [`itemId: "${wood}", days: 30`],
+  getMyLogUpdates: [''],
   createAuction: [`newAuction: {gameId: "${gameId}", itemId: "${wood}", auctionDuration: 3, bid: 1.0, buyout: 2.5, quantity: 4}`],
   cancelAuction: ['auctionId: "AUCTION"'],
   buyout: ['auctionId: "AUCTION"'],

@@ -1,0 +1,126 @@
+#!/usr/bin/env node
+// The price-history query at a million stored sales: 1,000,000 settled lots over the 22 items of the
+// game and the last 365 days, plus one busy item with 100,000 sales inside the 30-day window. Times
+// the query for an ordinary item and for the busy one, each against a bare floor measured side by side
+// in the same run: a COUNT of the same rows through the same index (the least any answer has to read),
+// and, for scale, the same query with the (item, time) index dropped. Prints medians of repeated runs
+// and the ratios. SQLite, then PostgreSQL when DATABASE_URL is set.
+//   node services/bench/price-history.js [--sales 1000000] [--runs 15]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import pg from 'pg';
+import { loadConfig } from '../common/config.js';
+import { openStorage } from '../common/storage/Storage.js';
+import { marketplaceMigrations } from '../marketplace/migrations.js';
+import { dayMs, priceHistory } from '../marketplace/PriceHistory.js';
+
+const { values } = parseArgs({ options: { sales: { type: 'string', default: '1000000' }, runs: { type: 'string', default: '15' } } });
+const salesCount = Math.min(Math.max(Number(values.sales) || 1_000_000, 1000), 5_000_000);
+const runs = Math.min(Math.max(Number(values.runs) || 15, 3), 200);
+const busySales = Math.round(salesCount / 10);
+const catalogue = JSON.parse(fs.readFileSync(new URL('../marketplace/catalogue.json', import.meta.url), 'utf8'));
+const itemIds = catalogue.games[0].items.map((item) => item.itemId);
+const gameId = catalogue.games[0].id;
+const busyItem = itemIds[4];
+const ordinaryItem = itemIds[9];
+const now = Date.UTC(2026, 11, 24, 12);
+
+// Rows made in the database itself: n from a series, spread over items and days by arithmetic.
+function seedSql(dialect, count, { itemExpr, timeExpr }) {
+  const series =
+    dialect === 'postgres'
+      ? `SELECT n FROM generate_series(1, ${count}) AS n`
+      : `WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ${count}) SELECT n FROM s`;
+  const items = `(${itemIds.map((id, i) => `SELECT ${i} AS k, '${id}' AS item_id`).join(' UNION ALL ')})`;
+  return { series, items, itemExpr, timeExpr };
+}
+
+async function seed(storage, dialect, prefix, count, itemExpr, timeExpr) {
+  const { series, items } = seedSql(dialect, count, {});
+  await storage.transaction(async (tx) => {
+    await tx.exec(`
+      INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, status, created_at, expires_at, closed_at)
+        SELECT '${prefix}' || CAST(n AS TEXT), '${gameId}', it.item_id, 'bench-seller', 1 + n % 7, 100, 100 + n % 900, 'sold',
+               ${timeExpr}, ${timeExpr}, ${timeExpr}
+        FROM (${series}) AS ns JOIN ${items} AS it ON it.k = ${itemExpr};
+      INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity)
+        SELECT id, item_id, closed_at, buyout, quantity FROM market_auctions WHERE id LIKE '${prefix}%';`);
+  });
+}
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+async function timed(fn) {
+  const times = [];
+  let answer;
+  for (let i = 0; i < runs; i++) {
+    const start = process.hrtime.bigint();
+    answer = await fn();
+    times.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  return { ms: median(times), answer };
+}
+
+async function run(label, env) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyward-bench-'));
+  const schema = `bench_history_${process.pid}`;
+  const config = loadConfig({ env: { ...env, SKYWARD_DATA_DIR: dataDir, SKYWARD_DATABASE_SCHEMA: schema } });
+  const storage = await openStorage(config, { migrations: marketplaceMigrations, clock: { now: () => now } });
+  try {
+    const dialect = storage.dialect ?? (config.databaseUrl ? 'postgres' : 'sqlite');
+    await storage.transaction((tx) =>
+      tx.run(
+        `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
+         VALUES ('bench-seller', 'bench', 'bench', 'bench', '', '[]', 'player', 0, ?)`,
+        [now],
+      ),
+    );
+    const seedStart = Date.now();
+    const spread = salesCount - busySales;
+    // Ordinary sales: every item, one a few minutes apart over the last 365 days.
+    await seed(storage, dialect, 'S', spread, `n % ${itemIds.length}`, `${now} - (n * ${Math.floor((365 * dayMs) / spread)})`);
+    // The busy item: many sales inside the window.
+    await seed(storage, dialect, 'B', busySales, '4', `${now} - (n * ${Math.floor((29 * dayMs) / busySales)})`);
+    if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
+    const stored = await storage.read((tx) => tx.get('SELECT COUNT(*) AS n FROM market_sales'));
+    console.log(`${label}: ${Number(stored.n)} sales stored in ${((Date.now() - seedStart) / 1000).toFixed(1)} s; median of ${runs} runs each`);
+    const start = Math.floor(now / dayMs) * dayMs - 29 * dayMs;
+    const floor = (itemId) =>
+      storage.read((tx) => tx.get('SELECT COUNT(*) AS n, SUM(quantity) AS units FROM market_sales WHERE item_id = ? AND sold_at >= ?', [itemId, start]));
+    const history = (itemId) => storage.read((tx) => priceHistory(tx, itemId, { days: 30, now }));
+    const results = {};
+    for (const [name, itemId] of [
+      ['ordinary item', ordinaryItem],
+      ['busy item', busyItem],
+    ]) {
+      const bare = await timed(() => floor(itemId));
+      const query = await timed(() => history(itemId));
+      results[name] = query.ms;
+      console.log(
+        `  ${name}: ${query.answer.sales} sales in the window; price history ${query.ms.toFixed(2)} ms, ` +
+          `bare indexed count ${bare.ms.toFixed(2)} ms, ratio ${(query.ms / bare.ms).toFixed(1)}`,
+      );
+    }
+    await storage.transaction((tx) => tx.exec('DROP INDEX market_sales_by_item'));
+    if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
+    const unindexed = await timed(() => history(ordinaryItem));
+    console.log(
+      `  without the (item, time) index: ordinary item ${unindexed.ms.toFixed(2)} ms, ` +
+        `${(unindexed.ms / results['ordinary item']).toFixed(0)} times the indexed query`,
+    );
+  } finally {
+    await storage.close();
+    fs.rmSync(dataDir, { recursive: true, force: true });
+    if (config.databaseUrl) {
+      const client = new pg.Client({ connectionString: config.databaseUrl });
+      await client.connect();
+      await client.query(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`).finally(() => client.end());
+    }
+  }
+}
+
+const { DATABASE_URL, ...withoutPostgres } = process.env;
+await run('SQLite', withoutPostgres);
+if (DATABASE_URL) await run('PostgreSQL', process.env);

@@ -1,0 +1,130 @@
+// The price history of an item: daily buckets of its settled sales over the last days, with the
+// lowest, median and highest unit price and the units sold (SQLite, or PostgreSQL with DATABASE_URL).
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { gameId, player, startMarket } from '../support/marketHarness.js';
+
+const day = 24 * 3600 * 1000;
+const items = {
+  engine: '01GR2BHBBSG7N0DTVY24N63CWY',
+  oil: '01GR2B8V6VVKA619AW46YNZFF2',
+  heli: '01GR2B9X4VJ1JQ8DXN7FEV8VHP',
+  gas: '01GR2BCW2BDXHPPP8HXVKSKHES',
+  parts: '01GR2BJK2GBF421GG9BQJQYD03',
+};
+
+let market;
+let seller;
+let buyer;
+let today; // noon (UTC) of the day the tests look back from
+before(async () => {
+  market = await startMarket();
+  today = Math.floor(market.clock.now() / day) * day + day / 2;
+  seller = player(market, 'historian');
+  buyer = player(market, 'collector');
+  await seller.setItems(Object.fromEntries(Object.values(items).map((id) => [id, 1000])));
+  await buyer.profile();
+  await market.storage.transaction((tx) => tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [100_000_00, buyer.id]));
+});
+after(() => market.close());
+
+// A lot of `quantity` units bought out at `unit` a unit, `daysAgo` days before today (hour offset in hours).
+async function sale(itemId, { daysAgo, quantity = 1, unit, hour = 0 }) {
+  market.clock.set(today - daysAgo * day + hour * 3600 * 1000);
+  const lot = await seller.sell({ itemId, quantity, bid: unit / 2, buyout: unit });
+  assert.equal(await buyer.buyout(lot.id), true);
+}
+
+async function history(itemId, days) {
+  market.clock.set(today);
+  const args = days === undefined ? '' : `, days: ${days}`;
+  const data = await buyer.data(
+    `{ getPriceHistory(itemId: "${itemId}"${args}) { itemId days from sales units lowest median highest
+         buckets { day sales units lowest median highest } } }`,
+  );
+  return data.getPriceHistory;
+}
+
+const isoDay = (ms) => new Date(ms).toISOString().slice(0, 10);
+
+test('each day of the window is one bucket: lowest, median, highest unit price and units; days without sales are empty', async () => {
+  await sale(items.engine, { daysAgo: 2, quantity: 4, unit: 2.5 }); // lot 10.00
+  await sale(items.engine, { daysAgo: 2, quantity: 1, unit: 4, hour: 1 });
+  await sale(items.engine, { daysAgo: 2, quantity: 2, unit: 3, hour: 2 });
+  await sale(items.engine, { daysAgo: 0, quantity: 5, unit: 1 });
+  await sale(items.engine, { daysAgo: 0, quantity: 1, unit: 2, hour: 1 });
+  const answer = await history(items.engine);
+  assert.equal(answer.days, 30);
+  assert.equal(answer.buckets.length, 30);
+  assert.equal(answer.from, isoDay(today - 29 * day));
+  assert.deepEqual(
+    answer.buckets.map((bucket) => bucket.day),
+    Array.from({ length: 30 }, (_, i) => isoDay(today - (29 - i) * day)),
+    'oldest first, one per UTC day, today last',
+  );
+  const cases = [
+    { daysAgo: 2, expected: { sales: 3, units: 7, lowest: 2.5, median: 3, highest: 4 } },
+    { daysAgo: 1, expected: { sales: 0, units: 0, lowest: null, median: null, highest: null } },
+    { daysAgo: 0, expected: { sales: 2, units: 6, lowest: 1, median: 1.5, highest: 2 } },
+    { daysAgo: 29, expected: { sales: 0, units: 0, lowest: null, median: null, highest: null } },
+  ];
+  for (const { daysAgo, expected } of cases) {
+    const bucket = answer.buckets[29 - daysAgo];
+    assert.deepEqual({ ...bucket, day: undefined }, { ...expected, day: undefined }, `${daysAgo} days ago`);
+  }
+  assert.deepEqual(
+    { sales: answer.sales, units: answer.units, lowest: answer.lowest, median: answer.median, highest: answer.highest },
+    { sales: 5, units: 13, lowest: 1, median: 2.5, highest: 4 },
+    'the window as a whole: median of 1, 2, 2.5, 3, 4',
+  );
+});
+
+test('a lot won at its bid counts at the bid; medians of an even count are the mean of the middle two, to the hundredth', async () => {
+  market.clock.set(today - 3 * day);
+  const lot = await seller.sell({ itemId: items.oil, quantity: 3, bid: 1, buyout: 10, days: 1 });
+  assert.equal(await buyer.bid(lot.id, 4), true); // 4.00 for the lot of 3: 1.333... a unit
+  market.clock.set(today - 2 * day + 1000);
+  assert.ok((await market.settleDue()) >= 1);
+  await sale(items.oil, { daysAgo: 2, quantity: 1, unit: 2, hour: 1 });
+  const answer = await history(items.oil);
+  const bucket = answer.buckets[29 - 2];
+  assert.deepEqual({ sales: bucket.sales, units: bucket.units, lowest: bucket.lowest, median: bucket.median, highest: bucket.highest }, {
+    sales: 2,
+    units: 4,
+    lowest: 1.33,
+    median: 1.67,
+    highest: 2,
+  });
+});
+
+test('sales before the window, of other items, and lots still open or returned unsold are left out', async () => {
+  await sale(items.heli, { daysAgo: 30, unit: 50 }); // one day before a 30-day window
+  await sale(items.gas, { daysAgo: 1, unit: 7 });
+  market.clock.set(today - day);
+  await seller.sell({ itemId: items.heli, quantity: 1, bid: 1, buyout: 9 }); // stays open
+  const cancelled = await seller.sell({ itemId: items.heli, quantity: 1, bid: 1, buyout: 9 });
+  assert.equal(await seller.cancel(cancelled.id), true);
+  const answer = await history(items.heli);
+  assert.equal(answer.sales, 0);
+  assert.equal(answer.median, null);
+  assert.ok(answer.buckets.every((bucket) => bucket.sales === 0 && bucket.units === 0 && bucket.median === null));
+  const shorter = await history(items.gas, 1);
+  assert.deepEqual([shorter.days, shorter.buckets.length, shorter.sales], [1, 1, 0], 'yesterday is outside a one-day window');
+  assert.equal((await history(items.gas, 2)).buckets[0].median, 7);
+});
+
+test('the window is capped at 30 days; bad arguments are refused', async () => {
+  const cases = [
+    { args: `itemId: "${items.parts}", days: 31`, code: 'BAD_USER_INPUT' },
+    { args: `itemId: "${items.parts}", days: 0`, code: 'BAD_USER_INPUT' },
+    { args: `itemId: "${items.parts}", days: 100000`, code: 'BAD_USER_INPUT' },
+    { args: 'itemId: "01NOSUCHITEM0000000000000"', code: 'BAD_USER_INPUT' },
+    { args: `itemId: "x' OR 1=1 --"`, code: 'BAD_USER_INPUT' },
+    { args: `itemId: "${gameId}"`, code: 'BAD_USER_INPUT' },
+  ];
+  for (const { args, code } of cases) {
+    assert.equal(await market.errorCode(buyer.token, `{ getPriceHistory(${args}) { days } }`), code, args);
+  }
+  assert.equal((await market.post(null, `{ getPriceHistory(itemId: "${items.parts}") { days } }`)).status, 401);
+  assert.equal((await history(items.parts, 30)).buckets.length, 30);
+});
