@@ -32,7 +32,8 @@ TEST(GraphQLClientTest, LoadsEveryShippedDocument) {
     for (const auto& problem : problems) {
         ADD_FAILURE() << problem.Describe();
     }
-    EXPECT_EQ(client.DocumentCount(GraphQLKind::Query), 11u);
+    // The eleven query documents of the nineteen operations, the price history and the log updates.
+    EXPECT_EQ(client.DocumentCount(GraphQLKind::Query), 13u);
     EXPECT_EQ(client.DocumentCount(GraphQLKind::Mutation), 7u);
     for (const char* name : {"getMyInventorybyGame", "getAuctionsbyGame", "getGameItemsbyGame"}) {
         EXPECT_TRUE(client.Find(name, GraphQLKind::Query)) << name;
@@ -40,6 +41,8 @@ TEST(GraphQLClientTest, LoadsEveryShippedDocument) {
     EXPECT_FALSE(client.Find("getMyInventoryByGame", GraphQLKind::Query));
     EXPECT_FALSE(client.Find("bid", GraphQLKind::Query));
     EXPECT_TRUE(client.Find("setHighScore", GraphQLKind::Mutation));
+    EXPECT_EQ(client.Find("getPriceHistory", GraphQLKind::Query)->RootField(), "getPriceHistory");
+    EXPECT_EQ(client.Find("getMyLogUpdates", GraphQLKind::Query)->RootField(), "getMyLogs");
 }
 
 TEST(GraphQLClientTest, BadFilesAreReportedAndTheRestStillLoads) {
