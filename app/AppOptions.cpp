@@ -7,7 +7,8 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR] [--script STEPS] [--autoplay MISSIONS] [--draw] [--stats-file FILE] "
+    "[--content DIR] [--script STEPS] [--autoplay MISSIONS] [--pilot idle|stock|maxed] [--draw] "
+    "[--stats-file FILE] "
     "[--access-token-file FILE]";
 
 std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::string>& arguments,
@@ -26,7 +27,7 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
         }
         const bool takesValue = option == "--frames" || option == "--screenshot" || option == "--data-dir" ||
                                 option == "--settings" || option == "--content" || option == "--script" ||
-                                option == "--autoplay" || option == "--stats-file" ||
+                                option == "--autoplay" || option == "--pilot" || option == "--stats-file" ||
                                 option == "--access-token-file";
         if (!takesValue) {
             return OptionsError{"unknown option '" + option + "'"};
@@ -52,6 +53,8 @@ std::variant<AppOptions, OptionsError> ParseAppOptions(const std::vector<std::st
             options.script = value;
         } else if (option == "--autoplay") {
             options.autoplay = value;
+        } else if (option == "--pilot") {
+            options.pilot = value;
         } else if (option == "--stats-file") {
             options.statsFile = value;
         } else if (option == "--access-token-file") {

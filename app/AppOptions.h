@@ -8,6 +8,7 @@
 //   --content DIR         the content folder (default: the source tree's content/)
 //   --script STEPS        user actions played into the game (see app/ScriptDriver.h)
 //   --autoplay MISSIONS   fly missions with the autopilot and print a summary of each (app/Autopilot.h)
+//   --pilot PILOT         with --autoplay: idle, stock or maxed (the default; app/Autopilot.h)
 //   --draw                with --headless --autoplay: draw every frame all the same (soak runs time it)
 //   --stats-file FILE     write frame times and resident memory per game second (app/FrameStats.h)
 //   --access-token-file FILE  sign in to the marketplace with the token in FILE (app/TokenSignIn.h)
@@ -31,6 +32,7 @@ struct AppOptions {
     std::filesystem::path contentDir;
     std::string script;
     std::string autoplay;  // empty: no autopilot
+    std::string pilot = "maxed";
     bool draw = false;
     std::optional<std::filesystem::path> statsFile;
     std::optional<std::filesystem::path> accessTokenFile;

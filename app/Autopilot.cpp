@@ -17,6 +17,7 @@
 #include "game/mission/GameRandom.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/mission/MissionEnd.h"
+#include "game/mission/PlayerPlane.h"
 #include "game/screens/GameSceneUIManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/PlaneStatistic.h"
@@ -40,11 +41,19 @@ engine::Vec2 CanvasPoint(engine::Vec2 world) {
     return {world.x + 270.0f, 480.0f - world.y};
 }
 
-engine::Vec2 CurrentPlanePosition(const game::GameSceneUIManager& flow) {
+const engine::GameObject* CurrentPlaneObject(const game::GameSceneUIManager& flow) {
     const auto plane = static_cast<size_t>(game::GameManager::GetCurrentPlaneNo());
-    const engine::GameObject* object =
-        plane < flow.AllPlayerPlanesObj.size() ? flow.AllPlayerPlanesObj[plane].Get() : nullptr;
+    return plane < flow.AllPlayerPlanesObj.size() ? flow.AllPlayerPlanesObj[plane].Get() : nullptr;
+}
+
+engine::Vec2 CurrentPlanePosition(const game::GameSceneUIManager& flow) {
+    const engine::GameObject* object = CurrentPlaneObject(flow);
     return object != nullptr ? object->GetTransform().Position() : engine::Vec2{0, -320};
+}
+
+const game::PlayerPlane* FlownPlane(const game::GameSceneUIManager& flow) {
+    const engine::GameObject* object = CurrentPlaneObject(flow);
+    return object != nullptr ? object->GetComponent<game::PlayerPlane>() : nullptr;
 }
 
 // The weave, `seconds` after the finger went down: it starts where the plane sits after its fly-in
@@ -76,6 +85,21 @@ bool BossInPlay(float& x) {
         }
     }
     return false;
+}
+
+// Statistic levels bought, one at a time, cheapest first (fewest items in all).
+int32_t PriceSize(const game::PlaneResourcesName& price) {
+    int32_t items = 0;
+    for (const int32_t count : price.ToArray()) {
+        items += count;
+    }
+    return items;
+}
+
+const game::PlaneResourcesName* NextPrice(const game::Planes& plane, game::PlaneStatistic statistic) {
+    const auto& table = game::StatisticPriceTable(plane, statistic);
+    const auto level = static_cast<size_t>(game::StatisticLevel(plane, statistic));
+    return level < table.size() ? &table[level] : nullptr;
 }
 
 bool ParseNumber(std::string_view text, int32_t low, int32_t high, int32_t& out) {
@@ -115,11 +139,34 @@ std::string Joined(const Counts& counts) {
 
 }  // namespace
 
+std::variant<Pilot, AutoplayError> ParsePilot(const std::string& text) {
+    for (const Pilot pilot : {Pilot::Idle, Pilot::Stock, Pilot::Maxed}) {
+        if (text == PilotName(pilot)) {
+            return pilot;
+        }
+    }
+    return AutoplayError{"--pilot needs idle, stock or maxed, not '" + text + "'"};
+}
+
+std::string_view PilotName(Pilot pilot) {
+    switch (pilot) {
+        case Pilot::Idle:
+            return "idle";
+        case Pilot::Stock:
+            return "stock";
+        case Pilot::Maxed:
+            return "maxed";
+    }
+    return "maxed";
+}
+
 std::variant<std::vector<AutoplayMission>, AutoplayError> ParseAutoplay(const std::string& text) {
     std::vector<AutoplayMission> missions;
     if (text == "all") {
         for (int32_t c = 0; c < kCampaigns; ++c) {
-            missions.push_back({c, kMissions});
+            for (int32_t m = 1; m <= kMissions; ++m) {
+                missions.push_back({c, m});
+            }
         }
         return missions;
     }
@@ -145,8 +192,8 @@ std::variant<std::vector<AutoplayMission>, AutoplayError> ParseAutoplay(const st
     return missions;
 }
 
-Autopilot::Autopilot(std::vector<AutoplayMission> missions, std::ostream& out)
-    : missions_(std::move(missions)), out_(out) {}
+Autopilot::Autopilot(std::vector<AutoplayMission> missions, std::ostream& out, Pilot pilot)
+    : missions_(std::move(missions)), out_(out), pilot_(pilot) {}
 
 void Autopilot::BeginFrame(engine::Engine& engine) {
     game::GameSceneUIManager* flow = game::GameSceneUIManager::instance;
@@ -183,8 +230,11 @@ void Autopilot::StartMission(engine::Engine& engine) {
     engine::AppPreferences().SetInt(game::GameManager::CurrentMissionKey(mission.campaign), kMissions);
     game::GamePlayManager& controller = *game::GamePlayManager::instance;
     const auto plane = static_cast<size_t>(game::GameManager::GetCurrentPlaneNo());
-    if (plane < controller.AllPlane.Plane.size()) {
+    if (pilot_ == Pilot::Maxed && plane < controller.AllPlane.Plane.size()) {
         TopLevels(controller.AllPlane.Plane[plane]);
+    }
+    if (pilot_ == Pilot::Stock) {
+        Shop();
     }
     totalsBefore_ = game::GameManager::Resources();
     game::GameManager::CurrentCampaign = mission.campaign;
@@ -211,6 +261,9 @@ void Autopilot::Fly(engine::Engine& engine) {
         return;
     }
     collected_ = game::GamePlayManager::instance->CurrentMissionResources;
+    if (pilot_ == Pilot::Idle) {
+        return;
+    }
     engine::Input::BeginFrame();
     if (frames_ >= kFlyInFrames) {
         float bossX = 0;
@@ -256,16 +309,73 @@ void Autopilot::Report(std::string_view outcome) {
     }
     char distance[32];
     std::snprintf(distance, sizeof distance, "%.2f", static_cast<double>(controller.Percentage));
+    const int32_t planeNo = game::GameManager::GetCurrentPlaneNo();
+    const game::PlayerPlane* flown = FlownPlane(*game::GameSceneUIManager::instance);
+    const long damage = flown != nullptr ? std::lround(flown->FullHealth - flown->Health) : 0;
+    std::vector<int32_t> levels;
+    if (static_cast<size_t>(planeNo) < controller.AllPlane.Plane.size()) {
+        for (game::PlaneStatistic statistic : game::kPlaneStatistics) {
+            levels.push_back(
+                game::StatisticLevel(controller.AllPlane.Plane[static_cast<size_t>(planeNo)], statistic));
+        }
+    }
     out_ << "autoplay campaign=" << mission.campaign << " mission=" << mission.mission
-         << " outcome=" << outcome << " boss=" << boss << " seconds=" << frames_ / 60
-         << " distance=" << distance << " score=" << game::GameManager::HighScore
-         << " destroyed=" << destroyed << " collected=" << Joined(collected_) << " gained=" << Joined(gained)
-         << std::endl;
+         << " pilot=" << PilotName(pilot_) << " outcome=" << outcome << " boss=" << boss
+         << " seconds=" << frames_ / 60 << " distance=" << distance << " damage=" << damage
+         << " score=" << game::GameManager::HighScore << " destroyed=" << destroyed << " plane=" << planeNo
+         << " levels=" << Joined(levels) << " collected=" << Joined(collected_)
+         << " gained=" << Joined(gained) << std::endl;
     if (outcome != "unfinished") {
         ++ended_;
     }
     phase_ = Phase::Settling;
     frames_ = 0;
+}
+
+}  // namespace app
+
+namespace app {
+
+// Spending between missions through the hangar's own operations, so prices and saves are the game's.
+void Autopilot::Shop() {
+    game::GameSceneUIManager& flow = *game::GameSceneUIManager::instance;
+    std::vector<game::Planes>& planes = game::GamePlayManager::instance->AllPlane.Plane;
+    // The next plane: the first not owned of the planes the hangar sells.
+    for (size_t p = 1; p < planes.size() && p < flow.AllPlanes.size(); ++p) {
+        if (planes[p].isPlaneBuy) {
+            continue;
+        }
+        if (game::IsAffordable(game::GameManager::Resources(),
+                               planes[p].Upgrade.PlaneUpgradeType.PlaneBuy.ToArray())) {
+            flow.PlaneBuyButtonClick(static_cast<int>(p));
+        }
+        break;
+    }
+    const auto current = static_cast<size_t>(game::GameManager::GetCurrentPlaneNo());
+    if (current >= planes.size()) {
+        return;
+    }
+    for (;;) {
+        const game::PlaneResourcesName* cheapest = nullptr;
+        int row = -1;
+        for (game::PlaneStatistic statistic : game::kPlaneStatistics) {
+            const game::PlaneResourcesName* price = NextPrice(planes[current], statistic);
+            if (price != nullptr && game::IsAffordable(game::GameManager::Resources(), price->ToArray()) &&
+                (cheapest == nullptr || PriceSize(*price) < PriceSize(*cheapest))) {
+                cheapest = price;
+                row = static_cast<int>(statistic);
+            }
+        }
+        if (cheapest == nullptr) {
+            return;
+        }
+        flow.PlaneClick(static_cast<int>(current));
+        flow.PlanUpgradeButtonClick(row);
+        if (!flow.isEnoghResources()) {
+            return;
+        }
+        flow.PlaneUpgradeAndSubtractResources();
+    }
 }
 
 }  // namespace app

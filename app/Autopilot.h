@@ -1,16 +1,24 @@
-// Autopilot: the --autoplay mode. It flies the listed missions one after another with a scripted finger
-// that weaves across the play area and keeps the guns firing, presses the shield and air-support
-// buttons whenever they are ready, and after each mission prints one summary line:
+// Autopilot: the --autoplay mode. It flies the listed missions one after another and after each mission
+// prints one summary line:
 //
-//   autoplay campaign=0 mission=10 outcome=win boss=main seconds=75 distance=100.00 score=1234 destroyed=31
+//   autoplay campaign=0 mission=10 pilot=maxed outcome=win boss=main seconds=75 distance=100.00
+//            damage=42 score=1234 destroyed=31 plane=0 levels=5,5,5,5,5,5
 //            collected=0,2,...(22 counts) gained=0,1,...(22 counts)
 //
 // `collected` is the mission tally just before the end-of-mission accounting, `gained` what that
 // accounting added to the player's totals (the kept share). `outcome` is win, loss or unfinished (no
-// end within the time limit); `boss` names the boss destroyed last (main, mini or none). The pilot
-// flies the current plane with every statistic at its top level and the missions unlocked, so the run
-// shows the whole mission rather than the state of a saved game. Once every mission has ended it
-// quits the app.
+// end within the time limit); `boss` names the boss destroyed last (main, mini or none); `damage` is
+// the health the plane lost; `plane` and `levels` are the plane flown and its six statistic levels.
+//
+// Three pilots (--pilot):
+//   idle   no input at all: the plane sits where it arrives and fires by itself, no support buttons;
+//   stock  the weaving finger and the support buttons, flying the plane and levels the player holds.
+//          Before each mission it spends in the hangar, as a player who wins missions in order would:
+//          the next plane as soon as it is affordable, then the cheapest affordable upgrades of the
+//          plane flown, one at a time;
+//   maxed  the weaving finger and the support buttons with every statistic of the current plane at its
+//          top level, so the run shows the whole mission rather than the state of a saved game.
+// Every pilot has the listed missions unlocked. Once every mission has ended it quits the app.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +41,19 @@ struct AutoplayError {
     std::string message;
 };
 
-// "all" (mission 10 of every campaign) or a comma-separated list of campaign:mission, e.g. "0:10,3:2".
+enum class Pilot { Idle, Stock, Maxed };
+
+// "idle", "stock" or "maxed".
+std::variant<Pilot, AutoplayError> ParsePilot(const std::string& text);
+std::string_view PilotName(Pilot pilot);
+
+// "all" (the 50 missions in order, campaign by campaign) or a comma-separated list of campaign:mission, e.g.
+// "0:10,3:2".
 std::variant<std::vector<AutoplayMission>, AutoplayError> ParseAutoplay(const std::string& text);
 
 class Autopilot : public engine::EngineSystem {
   public:
-    Autopilot(std::vector<AutoplayMission> missions, std::ostream& out);
+    Autopilot(std::vector<AutoplayMission> missions, std::ostream& out, Pilot pilot = Pilot::Maxed);
     void BeginFrame(engine::Engine& engine) override;
 
     // True once every listed mission has ended with a win or a loss.
@@ -50,9 +65,11 @@ class Autopilot : public engine::EngineSystem {
     void StartMission(engine::Engine& engine);
     void Fly(engine::Engine& engine);
     void Report(std::string_view outcome);
+    void Shop();
 
     std::vector<AutoplayMission> missions_;
     std::ostream& out_;
+    Pilot pilot_;
     std::size_t next_ = 0;
     std::size_t ended_ = 0;
     Phase phase_ = Phase::Waiting;

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
         }
         autoplay = std::get<std::vector<app::AutoplayMission>>(std::move(parsedAutoplay));
     }
+    const auto pilot = app::ParsePilot(options.pilot);
+    if (const auto* error = std::get_if<app::AutoplayError>(&pilot)) {
+        return Fail(kContentOrUsageError, error->message);
+    }
     std::string accessToken;
     if (options.accessTokenFile) {
         auto token = app::ReadAccessTokenFile(*options.accessTokenFile);
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
     if (options.accessTokenFile) {
         engine.AddSystem(tokenSignIn);
     }
-    app::Autopilot autopilot(autoplay, std::cout);
+    app::Autopilot autopilot(autoplay, std::cout, std::get<app::Pilot>(pilot));
     if (!autoplay.empty()) {
         engine.AddSystem(autopilot);
     }

@@ -7,9 +7,10 @@ namespace app {
 namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
-    const auto parsed = ParseAppOptions({"--headless", "--frames", "120", "--screenshot", "s.png",
-                                         "--data-dir", "d", "--settings", "u.json", "--content", "c"},
-                                        "/default/content");
+    const auto parsed =
+        ParseAppOptions({"--headless", "--frames", "120", "--screenshot", "s.png", "--data-dir", "d",
+                         "--settings", "u.json", "--content", "c", "--pilot", "idle"},
+                        "/default/content");
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const AppOptions& options = std::get<AppOptions>(parsed);
     EXPECT_TRUE(options.headless);
@@ -18,6 +19,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(*options.dataDir, "d");
     EXPECT_EQ(*options.settingsFile, "u.json");
     EXPECT_EQ(options.contentDir, "c");
+    EXPECT_EQ(options.pilot, "idle");
 }
 
 TEST(AppOptions, DefaultsRunWindowedUntilClosedWithTheBakedContent) {
@@ -26,6 +28,7 @@ TEST(AppOptions, DefaultsRunWindowedUntilClosedWithTheBakedContent) {
     EXPECT_LT(options.frames, 0);
     EXPECT_EQ(options.contentDir, "/default/content");
     EXPECT_FALSE(options.dataDir.has_value());
+    EXPECT_EQ(options.pilot, "maxed");
 }
 
 struct BadLine {

@@ -1,4 +1,7 @@
-// The --autoplay mission list: "all", campaign:mission pairs, and one message for each kind of mistake.
+// The --autoplay mission list ("all", campaign:mission pairs) and the --pilot names, with one message for
+// each kind of mistake.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "app/Autopilot.h"
@@ -6,13 +9,33 @@
 namespace app {
 namespace {
 
-TEST(AutoplayList, AllIsTheLastMissionOfEveryCampaign) {
+TEST(AutoplayList, AllIsEveryMissionInOrder) {
     const auto parsed = ParseAutoplay("all");
     const auto& missions = std::get<std::vector<AutoplayMission>>(parsed);
-    ASSERT_EQ(missions.size(), 5u);
-    for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(missions[static_cast<size_t>(c)].campaign, c);
-        EXPECT_EQ(missions[static_cast<size_t>(c)].mission, 10);
+    ASSERT_EQ(missions.size(), 50u);
+    for (size_t i = 0; i < missions.size(); ++i) {
+        EXPECT_EQ(missions[i].campaign, static_cast<int32_t>(i / 10));
+        EXPECT_EQ(missions[i].mission, static_cast<int32_t>(i % 10 + 1));
+    }
+}
+
+TEST(AutoplayPilot, NamesAreReadAndMistakesRefused) {
+    const struct {
+        const char* text;
+        std::optional<Pilot> pilot;
+    } cases[] = {{"idle", Pilot::Idle}, {"stock", Pilot::Stock}, {"maxed", Pilot::Maxed},
+                 {"", std::nullopt},    {"Idle", std::nullopt},  {"max", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = ParsePilot(c.text);
+        if (c.pilot) {
+            ASSERT_TRUE(std::holds_alternative<Pilot>(parsed));
+            EXPECT_EQ(std::get<Pilot>(parsed), *c.pilot);
+            EXPECT_EQ(PilotName(*c.pilot), c.text);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<AutoplayError>(parsed));
+            EXPECT_NE(std::get<AutoplayError>(parsed).message.find("--pilot"), std::string::npos);
+        }
     }
 }
 
