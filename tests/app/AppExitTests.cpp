@@ -2,6 +2,7 @@
 // missing or malformed content gives one error line naming the file and exit status 2.
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/CaseName.h"
 
 #include <array>
 #include <filesystem>
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"({ "objects": [ { "name": "a", "components": [ { "type": "SpriteRenderer", "fields": { "Sprite": "nope.png" } } ] } ] })",
             "objects[0]/a.components[0](SpriteRenderer).Sprite: unknown sprite 'nope.png'"},
         BrokenScene{"NotAnObject", "[]", "a scene file holds { \"name\": ..., \"objects\": [...] }"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::NameMember);
 
 TEST_F(AppExitTest, BrokenTemplateIsExitTwoNamingTheTemplateFile) {
     Write("content/scene/Main.json", R"({ "objects": [] })");

@@ -1,5 +1,6 @@
 // The command line: accepted forms and the mistakes that must stop the app before it starts.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "app/AppOptions.h"
 
@@ -52,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--frames", "-3"}, "--frames needs a whole number of frames, not '-3'"},
                       BadLine{{"--screenshot", "a.png"},
                               "--screenshot needs --frames N (the frame to capture)"},
-                      BadLine{{"--content", ""}, "--content needs a value"}));
+                      BadLine{{"--content", ""}, "--content needs a value"}),
+    [](const auto& info) {
+        std::string words;
+        for (const auto& argument : info.param.arguments)
+            words += argument + " ";
+        return testing_support::CaseName(words);
+    });
 
 }  // namespace
 }  // namespace app

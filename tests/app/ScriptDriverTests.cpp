@@ -1,6 +1,7 @@
 // The --script steps: parsing (with one message for each kind of mistake) and playing them into the
 // frames of an engine: calls and clicks run at the start of a frame, "frames:N" lets N frames pass.
 #include "app/ScriptDriver.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"frames:-2", "script step 'frames:-2' needs a whole number of frames"},
                       BadScript{"call:", "script step 'call:' needs a value after ':'"},
                       BadScript{"tap:UI/A", "script step 'tap:UI/A': unknown action (call, click or frames)"},
-                      BadScript{"frames", "script step 'frames' needs a value after ':'"}));
+                      BadScript{"frames", "script step 'frames' needs a value after ':'"}),
+    [](const auto& info) { return testing_support::CaseName(info.param.script); });
 
 TEST(ScriptDriver, RunsCallsAtTheStartOfFramesAndWaitsTheGivenFrames) {
     int calls = 0;

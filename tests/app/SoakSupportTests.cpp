@@ -1,6 +1,7 @@
 // The soak-run support of the app: the per-second stats lines, the access-token file and their options.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "tests/support/CaseName.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,7 @@ TEST_F(TokenFile, GivesTheFirstLineWithoutBlanks) {
 }
 
 struct BadTokenFile {
+    const char* name;
     const char* text;
     fs::perms permissions;
     const char* says;
@@ -87,11 +89,13 @@ TEST_P(TokenFileErrors, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TokenFileErrors,
-    ::testing::Values(BadTokenFile{"tok\n", fs::perms::owner_read | fs::perms::group_read, "owner only"},
-                      BadTokenFile{"tok\n", fs::perms::owner_read | fs::perms::others_read, "owner only"},
-                      BadTokenFile{"", fs::perms::owner_read, "holds no token"},
-                      BadTokenFile{" \t\n", fs::perms::owner_read | fs::perms::owner_write,
-                                   "holds no token"}));
+    ::testing::Values(
+        BadTokenFile{"GroupCanRead", "tok\n", fs::perms::owner_read | fs::perms::group_read, "owner only"},
+        BadTokenFile{"OthersCanRead", "tok\n", fs::perms::owner_read | fs::perms::others_read, "owner only"},
+        BadTokenFile{"Empty", "", fs::perms::owner_read, "holds no token"},
+        BadTokenFile{"OnlyWhiteSpace", " \t\n", fs::perms::owner_read | fs::perms::owner_write,
+                     "holds no token"}),
+    testing_support::NameMember);
 
 TEST_F(TokenFile, MissingFileIsRefused) {
     const auto token = ReadAccessTokenFile(dir_ / "absent");

@@ -1,6 +1,7 @@
 // Loading scenes and templates from JSON: fields of every kind, references, instances, and errors
 // that name the file and the entry.
 #include <fstream>
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TemplateInstanceWithComponents",
                       R"({ "objects": [ { "template": "Bullet", "components": [] } ] })",
                       "scene/Main.json: objects[0]: a template instance cannot set 'components'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::NameMember);
 
 TEST_F(ContentTest, BrokenTemplateIsReportedAtLoadWithItsOwnFile) {
     const std::filesystem::path dir =

@@ -1,5 +1,6 @@
 // Scene objects: lifecycle order, activation, handles, destruction in game time, finding, transforms.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroyTest,
                                            DelayCase{"OnTime", 1.0f, 120, false},
                                            DelayCase{"HeldByPause", 0.0f, 600, true},
                                            DelayCase{"SlowMotion", 0.5f, 239, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST_F(SceneTest, DelayedDestructionResumesAfterPause) {
     const ObjectHandle doomed = scene.CreateObject("doomed");

@@ -1,5 +1,6 @@
 // Tasks: clocks through time scale 0, ownership by the object's activation, subtasks, stopping.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TaskClockTest,
                                            ClockCase{"GameAtScale1", false, 1.0f, 120},
                                            ClockCase{"GameAtHalfSpeed", false, 0.5f, 240},
                                            ClockCase{"GameHaltsInPause", false, 0.0f, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 Task Forever(Worker& w) {
     for (;;) {

@@ -1,6 +1,7 @@
 // Contacts: recorded during the step, dispatched after it between live, active objects; triggers
 // between every pair of body types that should meet; handlers that destroy or deactivate.
 #include <algorithm>
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairTest,
                                            PairCase{"KinematicThroughKinematic", "Kinematic", "Kinematic",
                                                     true},
                                            PairCase{"StaticThroughStatic", "Static", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST_F(ContactTest, BodiesThatFellAsleepStillMeetWhenMovedByTheirTransform) {
     Load(ObjectJson({"player", "Player", "Kinematic", 0, -200}) + ", " +
@@ -181,7 +182,7 @@ TEST_F(ContactTest, ColliderAuthoredDisabledMeetsNothingUntilEnabled) {
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerExitOnDeactivateTest,
                          ::testing::Values(ExitCase{"Dynamic", "Dynamic"},
                                            ExitCase{"Kinematic", "Kinematic"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST_F(ContactTest, TimeScaleZeroHaltsBodiesAndContacts) {
     Load(ObjectJson({"bullet", "Player", "Dynamic", 0, -100, true, 0, 600}) + ", " +

@@ -1,6 +1,7 @@
 // Level data files: a good file places its enemies under the level; a missing or malformed file, or an
 // entry naming an unknown template, is one clear error naming the file and the entry, and never a crash.
 #include "game/mission/LevelLayout.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ TEST(LevelLayout, ReadsEnemiesAndBosses) {
 }
 
 struct MalformedCase {
+    const char* name;
     const char* text;
     const char* error;
 };
@@ -45,20 +47,25 @@ TEST_P(MalformedLevel, NamesTheFileAndTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedLevel,
     ::testing::Values(
-        MalformedCase{"{ \"enemies\": [ ", "levels/Bad.json: not valid JSON"},
-        MalformedCase{"[]", "levels/Bad.json: (file): expected an object with \"enemies\""},
-        MalformedCase{"{}", "levels/Bad.json: enemies: expected a list of placed enemies"},
-        MalformedCase{R"({ "enemies": [ 3 ] })", "levels/Bad.json: enemies[0]: expected an object"},
-        MalformedCase{R"({ "enemies": [ { "template": "A", "position": [0, 1] }, { "position": [0, 1] } ] })",
+        MalformedCase{"NotJson", "{ \"enemies\": [ ", "levels/Bad.json: not valid JSON"},
+        MalformedCase{"NotAnObject", "[]", "levels/Bad.json: (file): expected an object with \"enemies\""},
+        MalformedCase{"NoEnemyList", "{}", "levels/Bad.json: enemies: expected a list of placed enemies"},
+        MalformedCase{"EnemyNotAnObject", R"({ "enemies": [ 3 ] })",
+                      "levels/Bad.json: enemies[0]: expected an object"},
+        MalformedCase{"EnemyWithoutTemplate",
+                      R"({ "enemies": [ { "template": "A", "position": [0, 1] }, { "position": [0, 1] } ] })",
                       "levels/Bad.json: enemies[1].template: expected a template name"},
-        MalformedCase{R"({ "enemies": [ { "template": "A", "position": [0] } ] })",
+        MalformedCase{"PositionWithOneNumber", R"({ "enemies": [ { "template": "A", "position": [0] } ] })",
                       "levels/Bad.json: enemies[0].position: expected [x, y]"},
-        MalformedCase{R"({ "enemies": [ { "template": "A", "position": ["0", 1] } ] })",
+        MalformedCase{"PositionWithText", R"({ "enemies": [ { "template": "A", "position": ["0", 1] } ] })",
                       "levels/Bad.json: enemies[0].position: expected [x, y]"},
-        MalformedCase{R"({ "enemies": [ { "template": "A", "sprite": 4, "position": [0, 1] } ] })",
+        MalformedCase{"SpriteNotAName",
+                      R"({ "enemies": [ { "template": "A", "sprite": 4, "position": [0, 1] } ] })",
                       "levels/Bad.json: enemies[0].sprite: expected a sprite name"},
-        MalformedCase{R"({ "enemies": [], "mainBoss": { "template": "" , "position": [0, 1] } })",
-                      "levels/Bad.json: mainBoss.template: expected a template name"}));
+        MalformedCase{"BossWithEmptyTemplate",
+                      R"({ "enemies": [], "mainBoss": { "template": "" , "position": [0, 1] } })",
+                      "levels/Bad.json: mainBoss.template: expected a template name"}),
+    testing_support::NameMember);
 
 class LevelFileScene : public LevelScene {
   protected:

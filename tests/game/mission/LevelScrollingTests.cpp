@@ -3,6 +3,7 @@
 // it and its enemies; the zones at the screen edges switch enemies into and out of play and announce
 // the bosses.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "tests/game/mission/LevelSceneFixture.h"
 
@@ -10,6 +11,7 @@ namespace game::testing {
 namespace {
 
 struct ScrollCase {
+    const char* name;
     float downLimit;
     float upperLimit;
     float speed;
@@ -36,8 +38,10 @@ TEST_P(LevelScrollingTable, ReachesUpperLimitAfterTheExpectedFramesAndStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScrollingTable,
-                         ::testing::Values(ScrollCase{50, 0, 0.2f, 250}, ScrollCase{100, -33, 7, 19},
-                                           ScrollCase{0, -5400, 1.5f, 3600}));
+                         ::testing::Values(ScrollCase{"SlowShortLevel", 50, 0, 0.2f, 250},
+                                           ScrollCase{"FastLevelBelowZero", 100, -33, 7, 19},
+                                           ScrollCase{"LongLevel", 0, -5400, 1.5f, 3600}),
+                         testing_support::NameMember);
 
 TEST_F(LevelScene, DoesNotMoveWhileTheMissionIsNotRunning) {
     Load();
@@ -131,7 +135,8 @@ TEST_P(BossArrival, AnnouncesTheBossOnEntering) {
 INSTANTIATE_TEST_SUITE_P(Planes, BossArrival,
                          ::testing::Values(BossCase{"Level/Enemy", "Level/Enemy", {}, false},
                                            BossCase{"Level/MiniBoss", "Level/MiniBoss", {0}, true},
-                                           BossCase{"Level/BigBoss", "Level/BigBoss/Boss", {1}, false}));
+                                           BossCase{"Level/BigBoss", "Level/BigBoss/Boss", {1}, false}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.path); });
 
 TEST_F(LevelScene, ContactsOfOtherTagsChangeNothing) {
     Load();

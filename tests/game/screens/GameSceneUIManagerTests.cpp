@@ -3,6 +3,7 @@
 // mission slots and campaign labels, pause and resume, the sound and vibration toggles, the resources
 // panel and the return from the background.
 #include "game/screens/GameSceneUIManager.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Handlers, PanelForHandler,
                                            PanelCase{"LevelButtonClick(1)", {4}, false, false},
                                            PanelCase{"HomeStartButtonClick", {4}, false, false},
                                            PanelCase{"PopupOnOff(6)", {6}, true, true},
-                                           PanelCase{"PauseBtnClick", {0, 12}, true, true}));
+                                           PanelCase{"PauseBtnClick", {0, 12}, true, true}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.handler); });
 
 TEST_F(ScreenFlow, FirstStartMakesPlaneZeroCurrentAndHidesTheBar) {
     EXPECT_FALSE(Active("UI/Bar"));
@@ -102,7 +104,8 @@ TEST_P(MissionSlots, ShowLockUnlockAndTheNextMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unlocked, MissionSlots,
-                         ::testing::Values(SlotCase{1, 1, 0}, SlotCase{4, 4, 3}, SlotCase{10, 10, 9}));
+                         ::testing::Values(SlotCase{1, 1, 0}, SlotCase{4, 4, 3}, SlotCase{10, 10, 9}),
+                         [](const auto& info) { return "Unlocked" + std::to_string(info.param.unlocked); });
 
 TEST_F(ScreenFlow, ALockedMissionDoesNothing) {
     Invoke("CampaignLevelClick(0)");
@@ -166,7 +169,11 @@ TEST_P(NextMission, GoesToTheNextMissionOrCampaign) {
 INSTANTIATE_TEST_SUITE_P(Missions, NextMission,
                          ::testing::Values(NextCase{2, 9, 2, 10}, NextCase{2, 10, 3, 1},
                                            NextCase{4, 9, 4, 10}, NextCase{4, 10, 4, 0},
-                                           NextCase{0, 1, 0, 2}));
+                                           NextCase{0, 1, 0, 2}),
+                         [](const auto& info) {
+                             return "Campaign" + std::to_string(info.param.campaign) + "Mission" +
+                                    std::to_string(info.param.mission);
+                         });
 
 TEST_F(ScreenFlow, AWinUnlocksTheNextMissionEvenWhenThePlayerGoesHome) {
     engine::AppPreferences().SetInt(GameManager::CurrentMissionKey(1), 3);
@@ -272,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingToggle,
                          ::testing::Values(ToggleCase{"SoundButtonClick", GameManager::SoundKey,
                                                       "UI/SoundToggle", "UI/PauseSoundToggle"},
                                            ToggleCase{"VibrateButtonClick", GameManager::VibrateKey,
-                                                      "UI/VibrateToggle", "UI/PauseVibrateToggle"}));
+                                                      "UI/VibrateToggle", "UI/PauseVibrateToggle"}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.handler); });
 
 TEST_F(ScreenFlow, SoundOffStopsTheMusicAndOnStartsIt) {
     engine::AudioSource* music = SoundManager::instance->Music.Get();
@@ -320,7 +328,10 @@ TEST_P(ReturnFromBackground, RestartsTheSceneOnlyAfterALongAbsence) {
 INSTANTIATE_TEST_SUITE_P(Absences, ReturnFromBackground,
                          ::testing::Values(AwayCase{std::chrono::seconds(300), false},
                                            AwayCase{std::chrono::seconds(301), true},
-                                           AwayCase{std::chrono::seconds(20), false}));
+                                           AwayCase{std::chrono::seconds(20), false}),
+                         [](const auto& info) {
+                             return "Away" + std::to_string(info.param.away.count()) + "s";
+                         });
 
 TEST_F(ScreenFlow, TheSceneReloadsOnlyWhenTheSignOutHasCompleted) {
     std::function<void()> complete;

@@ -1,6 +1,7 @@
 // The remembered-credentials store: sealed on disk, never in the clear, and a damaged or foreign store is
 // forgotten with a log line instead of crashing.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include <sys/stat.h>
 
@@ -141,7 +142,7 @@ TEST_P(CredentialStoreDamageTest, DamagedStoreIsForgottenLoggedAndMovedAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CredentialStoreDamageTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST_F(CredentialStoreTest, StoreSealedUnderAnotherKeyIsForgotten) {
     Remember();

@@ -1,5 +1,6 @@
 // Our SRP arithmetic against the values amazon-cognito-identity-js computes for the same inputs.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "marketplace/accounts/SrpMath.h"
 #include "marketplace/accounts/SrpSignIn.h"
@@ -54,7 +55,7 @@ TEST_P(SrpKnownAnswerTest, SignInAnswersTheChallengeAsTheReferenceClientDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceTable, SrpKnownAnswerTest, ::testing::ValuesIn(testing::SrpKnownAnswers()),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         testing_support::NameMember);
 
 TEST(SrpGroupTest, MultiplierHashesTheMinimallyPaddedPrimeAndGenerator) {
     // Padding N and g to 384 bytes would give a different k; this is the pool's value.

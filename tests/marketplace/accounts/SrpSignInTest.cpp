@@ -1,5 +1,6 @@
 // Checks SrpSignIn makes on a challenge before it does any arithmetic with it, and its fresh secrets.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include <cctype>
 
@@ -57,7 +58,7 @@ TEST_P(SrpSignInRefusesTest, BadChallengeIsRefusedWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Challenges, SrpSignInRefusesTest, ::testing::ValuesIn(kBadChallenges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST(SrpSignInTest, HexOfTheChallengeIsReadWithoutRegardToCase) {
     auto challenge = ReferenceChallenge();

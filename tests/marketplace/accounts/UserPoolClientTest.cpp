@@ -1,6 +1,7 @@
 // The user-pool client against a fake pool: the SRP sign-in's hand-offs, every operation's request, and
 // what the caller gets for errors and malformed answers.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include <optional>
 #include <thread>
@@ -189,7 +190,7 @@ TEST_P(UserPoolClientBrokenTest, BrokenAnswerEndsTheSignInWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UserPoolClientBrokenTest, ::testing::ValuesIn(BrokenSignIns()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST_F(UserPoolClientTest, SessionOfTheChallengeIsSentBack) {
     pool.Script("InitiateAuth", [this](const Json&) {

@@ -1,5 +1,6 @@
 // Decoding the user pool's answers and errors, and the pool settings' checks.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "marketplace/accounts/UserPoolProtocol.h"
 #include "marketplace/accounts/UserPoolSettings.h"
@@ -81,7 +82,7 @@ TEST_P(DecodeErrorTest, ErrorIsClassifiedWithTypeAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DecodeErrorTest, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::NameMember);
 
 TEST(DecodeAnswerTest, SuccessGivesTheObjectAndNoAnswerIsANetworkFailure) {
     engine::HttpResponse ok;
@@ -112,6 +113,7 @@ TEST(BuildRequestTest, PostsJsonWithTheTargetHeader) {
 }
 
 struct SettingsCase {
+    const char* name;
     const char* poolId;
     const char* region;
     bool valid;
@@ -126,14 +128,18 @@ TEST_P(UserPoolSettingsTest, PoolIdMustBeRegionUnderscoreName) {
 
 INSTANTIATE_TEST_SUITE_P(
     PoolIds, UserPoolSettingsTest,
-    ::testing::Values(SettingsCase{"us-east-1_Local1", "us-east-1", true},
-                      SettingsCase{"eu-west-1_myPool", "eu-west-1", true},
-                      SettingsCase{"us-east-1_Local1", "eu-west-1", false}, SettingsCase{"Local1", "", false},
-                      SettingsCase{"us-east-1_", "us-east-1", false}, SettingsCase{"_Local1", "", false},
-                      SettingsCase{"us-east-1_Lo-cal", "us-east-1", false},
-                      SettingsCase{"us east_Local1", "us east", false},
-                      SettingsCase{"us-east-1_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-                                   "us-east-1", false}));
+    ::testing::Values(SettingsCase{"LocalPool", "us-east-1_Local1", "us-east-1", true},
+                      SettingsCase{"OtherRegion", "eu-west-1_myPool", "eu-west-1", true},
+                      SettingsCase{"RegionMismatch", "us-east-1_Local1", "eu-west-1", false},
+                      SettingsCase{"NoRegion", "Local1", "", false},
+                      SettingsCase{"NoName", "us-east-1_", "us-east-1", false},
+                      SettingsCase{"EmptyRegion", "_Local1", "", false},
+                      SettingsCase{"DashInName", "us-east-1_Lo-cal", "us-east-1", false},
+                      SettingsCase{"SpaceInRegion", "us east_Local1", "us east", false},
+                      SettingsCase{"NameTooLong",
+                                   "us-east-1_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                                   "us-east-1", false}),
+    testing_support::NameMember);
 
 TEST(UserPoolSettingsTest, PoolNameIsThePartAfterTheUnderscore) {
     UserPoolSettings settings;

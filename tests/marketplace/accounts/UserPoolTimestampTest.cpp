@@ -1,5 +1,6 @@
 // The claim timestamp: a zero-padded day or a wrong weekday would make the pool refuse the proof.
 #include <gtest/gtest.h>
+#include "tests/support/CaseName.h"
 
 #include "marketplace/accounts/UserPoolTimestamp.h"
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimestampCase{2000y / February / 29, hours{23} + minutes{59} + milliseconds{59999},
                       "Tue Feb 29 23:59:59 UTC 2000"},
         TimestampCase{1970y / January / 1, milliseconds{0}, "Thu Jan 1 00:00:00 UTC 1970"},
-        TimestampCase{2026y / December / 27, hours{12}, "Sun Dec 27 12:00:00 UTC 2026"}));
+        TimestampCase{2026y / December / 27, hours{12}, "Sun Dec 27 12:00:00 UTC 2026"}),
+    [](const auto& info) { return testing_support::CaseName(info.param.expected); });
 
 }  // namespace
 }  // namespace Halvorn

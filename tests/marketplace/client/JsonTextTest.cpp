@@ -1,5 +1,6 @@
 // JsonText: escaping of hostile and non-ASCII text and the shortest number form.
 #include "marketplace/client/JsonText.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -9,6 +10,7 @@ namespace Halvorn {
 namespace {
 
 struct StringCase {
+    const char* name;
     std::string input;
     std::string ascii;  // as written into a request body
     std::string utf8;   // as written into a document
@@ -36,25 +38,29 @@ TEST_P(JsonStringTest, EscapesAsJsonAndReadsBackAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonStringTest,
-    testing::Values(StringCase{"", "\"\"", "\"\""}, StringCase{"Wood", "\"Wood\"", "\"Wood\""},
-                    StringCase{"a\"b\\c", R"("a\"b\\c")", R"("a\"b\\c")"},
-                    StringCase{"\") { evil }", R"("\") { evil }")", R"("\") { evil }")"},
-                    StringCase{"line\nnext\ttab\r", R"("line\nnext\ttab\r")", R"("line\nnext\ttab\r")"},
-                    StringCase{std::string("\x01\x1f", 2), R"("\u0001\u001f")", R"("\u0001\u001f")"},
-                    StringCase{"Zo\xc3\xab", R"("Zo\u00eb")", "\"Zo\xc3\xab\""},
-                    StringCase{"\xe2\x82\xac", R"("\u20ac")", "\"\xe2\x82\xac\""},
-                    StringCase{"\xf0\x9f\x98\x80", R"("\ud83d\ude00")", "\"\xf0\x9f\x98\x80\""},
-                    // Malformed UTF-8: a stray continuation byte, a cut sequence, an overlong form and an
-                    // encoded surrogate each become one replacement character.
-                    StringCase{"a\x80z", R"("a\ufffdz")", "\"a\xef\xbf\xbdz\""},
-                    StringCase{"\xc3", R"("\ufffd")", "\"\xef\xbf\xbd\""},
-                    StringCase{"\xc0\xaf", R"("\ufffd")", "\"\xef\xbf\xbd\""},
-                    StringCase{"\xed\xa0\x80", R"("\ufffd")", "\"\xef\xbf\xbd\""},
-                    StringCase{"\xc3"
-                               "A",
-                               R"("\ufffdA")",
-                               "\"\xef\xbf\xbd"
-                               "A\""}));
+    testing::Values(
+        StringCase{"Empty", "", "\"\"", "\"\""}, StringCase{"Plain", "Wood", "\"Wood\"", "\"Wood\""},
+        StringCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")", R"("a\"b\\c")"},
+        StringCase{"ClosingTheString", "\") { evil }", R"("\") { evil }")", R"("\") { evil }")"},
+        StringCase{"LineBreakAndTab", "line\nnext\ttab\r", R"("line\nnext\ttab\r")",
+                   R"("line\nnext\ttab\r")"},
+        StringCase{"ControlBytes", std::string("\x01\x1f", 2), R"("\u0001\u001f")", R"("\u0001\u001f")"},
+        StringCase{"TwoByteLetter", "Zo\xc3\xab", R"("Zo\u00eb")", "\"Zo\xc3\xab\""},
+        StringCase{"ThreeByteEuro", "\xe2\x82\xac", R"("\u20ac")", "\"\xe2\x82\xac\""},
+        StringCase{"FourByteEmoji", "\xf0\x9f\x98\x80", R"("\ud83d\ude00")", "\"\xf0\x9f\x98\x80\""},
+        // Malformed UTF-8: a stray continuation byte, a cut sequence, an overlong form and an
+        // encoded surrogate each become one replacement character.
+        StringCase{"StrayContinuation", "a\x80z", R"("a\ufffdz")", "\"a\xef\xbf\xbdz\""},
+        StringCase{"CutSequence", "\xc3", R"("\ufffd")", "\"\xef\xbf\xbd\""},
+        StringCase{"OverlongForm", "\xc0\xaf", R"("\ufffd")", "\"\xef\xbf\xbd\""},
+        StringCase{"EncodedSurrogate", "\xed\xa0\x80", R"("\ufffd")", "\"\xef\xbf\xbd\""},
+        StringCase{"CutSequenceBeforeALetter",
+                   "\xc3"
+                   "A",
+                   R"("\ufffdA")",
+                   "\"\xef\xbf\xbd"
+                   "A\""}),
+    testing_support::NameMember);
 
 TEST(JsonNumberTest, ShortestRoundTripWithPointZeroForWholeValues) {
     struct Case {
