@@ -53,7 +53,9 @@ void Image::Draw(Canvas& canvas, const DrawView& view) {
         if (sliced) {
             canvas.DrawSliced(*texture, rect, Border, tint);
         } else {
-            canvas.DrawQuad(texture, rect, {tint});
+            // A picture turns with its object (spinners, dials); world rotation is counter-clockwise,
+            // the canvas's clockwise.
+            canvas.DrawQuad(texture, rect, {tint, -GetTransform().Rotation()});
         }
         return;
     }

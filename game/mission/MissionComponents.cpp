@@ -1,6 +1,7 @@
 // The mission gameplay components and their content fields.
 #include "game/mission/MissionComponents.h"
 
+#include "engine/ui/UiActions.h"
 #include "game/mission/CombatComponents.h"
 #include "game/mission/EnemyManageWithScreen.h"
 #include "game/mission/GamePlayManager.h"
@@ -8,6 +9,15 @@
 #include "game/mission/SaveLoadData.h"
 
 namespace game {
+namespace {
+
+// The controller's handlers that content binds by name: the bottom bar's resources button refreshes
+// the totals from the marketplace before it shows them.
+constexpr std::pair<const char*, void (GamePlayManager::*)()> kHandlers[] = {
+    {"ShowPlayerResources", &GamePlayManager::ShowPlayerResources},
+};
+
+}  // namespace
 
 void RegisterMissionComponents(engine::ComponentRegistry& registry) {
     registry.Register<GamePlayManager>("GamePlayManager", [](engine::Fields<GamePlayManager>& f) {
@@ -22,6 +32,7 @@ void RegisterMissionComponents(engine::ComponentRegistry& registry) {
             .Field("CatalogueFile", &GamePlayManager::CatalogueFile)
             .Enum("Adtype", &GamePlayManager::Adtype, {"AdNetwork", "Admob"});
     });
+    engine::RegisterInstanceActions("GamePlayManager", &GamePlayManager::instance, kHandlers);
     registry.Register<SaveLoadData>("SaveLoadData");
     registry.Register<LevelScrolling>("LevelScrolling", [](engine::Fields<LevelScrolling>& f) {
         f.Field("DownLimit", &LevelScrolling::DownLimit)

@@ -35,6 +35,7 @@ constexpr int kMissionSelectionPanel = 14;
 constexpr int kHangarButton = 0;
 constexpr int kCampaignsButton = 1;
 constexpr int kMarketplaceButton = 3;
+constexpr int kNoBottomButton = -1;  // every bottom-bar button in its normal image
 
 constexpr int kMissionsPerCampaign = 10;
 constexpr int kLastCampaign = 4;
@@ -94,6 +95,9 @@ void GameSceneUIManager::Start() {
     SetAllActive(PopupBG, false);
     if (!engine::AppPreferences().HasKey(GameManager::CurrentPlaneKey)) {
         PlaneBuyButtonClick(0);
+        // The purchase opens the plane's details; at start-up the sign-in screens are in front and no
+        // game panel may show behind them.
+        SetAllActive(PopupBG, false);
     }
     PlaneSetup();
     PlaneOnOff(GameManager::GetCurrentPlaneNo());
@@ -146,6 +150,7 @@ void GameSceneUIManager::GameHomeButtonClick() {
     GameManager::isGamePlayRunning = false;
     SetActive(DownButtonsObj, true);
     SetActive(BackGroundObj, true);
+    DownBtnSpriteSetup(kNoBottomButton);  // home has no button of its own: none stays lit
     PopupOnOff(kHomePanel);
     PlaySound("ButtonClicked");
 }

@@ -362,12 +362,14 @@ def menu_background():
 
 
 def spinner():
-    """The busy indicator: a ring of twelve dots fading round, meant to be rotated."""
+    """The busy indicator: a ring of twelve dots fading round twice, so that it looks the same after half a
+    turn (the spinners ease half a turn and start again)."""
     c = Canvas(64, 64)
     for i in range(12):
         a = 2 * math.pi * i / 12 - math.pi / 2
-        c.fill([shapes.circle(32 + 24 * math.cos(a), 32 + 24 * math.sin(a), 3 + 2.5 * i / 11)],
-               solid((1, 1, 1, 0.2 + 0.8 * i / 11)))
+        k = i % 6
+        c.fill([shapes.circle(32 + 24 * math.cos(a), 32 + 24 * math.sin(a), 3 + 2.5 * k / 5)],
+               solid((1, 1, 1, 0.2 + 0.8 * k / 5)))
     return c
 
 
@@ -449,7 +451,7 @@ def jobs():
         ("level_slot_selected", level_slot("selected"), (), "mission slot, next to play, 96x96"),
         ("avatar", avatar, (), "player picture placeholder 96x96"),
         ("menu_background", menu_background, (), "sky gradient behind the menu panels, 540x960"),
-        ("spinner", spinner, (), "busy indicator ring of dots 64x64, rotated while waiting"),
+        ("spinner", spinner, (), "busy indicator ring of dots fading round twice 64x64, rotated while waiting"),
     ]
     out += [("icon_" + name, icon(name), (), "icon '%s', white glyph 64x64" % name.replace("_", " "))
             for name in ICONS]

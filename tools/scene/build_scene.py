@@ -43,6 +43,10 @@ GOLD = "#ffd34d"
 WHITE = "#ffffff"
 OUTLINE = "#10233a"
 
+# The loading spinners ease a half turn, covering this fraction of the remaining angle each frame (about
+# 1.4 s a half turn at 60 frames a second); their ring looks the same after half a turn.
+SPINNER_SPEED = 0.06
+
 # Level geometry: each level starts at local y 0 and scrolls down to LEVEL_END at LEVEL_SPEED per frame.
 LEVEL_END = -5400
 LEVEL_SPEED = 1.5
@@ -343,7 +347,8 @@ def mission_selection_panel():
 def bottom_bar():
     items = [("Hangar", "icon_hangar", ui("HangerButtonClick")),
              ("Campaigns", "icon_list", ui("CampaignButtonClick")),
-             ("Resources", "icon_star", ui("PlayerResourcesButtonClick")),
+             # The resources screen shows the marketplace inventory: fetched first, behind the loading overlay.
+             ("Resources", "icon_star", "GamePlayManager.ShowPlayerResources"),
              ("Market", "icon_auction", ui("AuctionButtonClick"))]
     buttons = []
     for i, (caption, glyph, action) in enumerate(items):
@@ -354,6 +359,14 @@ def bottom_bar():
         ], oid="nav%d" % i))
     return obj("BottomBar", (0, -432), [image("", [540, 96], color="#0a1a2ce0")], buttons, oid="bottomBar",
                active=False)
+
+
+def loading_popup():
+    """The overlay shown while the resource totals are fetched from the marketplace; it takes every touch."""
+    return obj("Loading", (0, 0), [image("", [540, 960], color="#000000b0")], [
+        obj("Spinner", (0, 20), [image("spinner", [72, 72], raycast=False), comp("LoadingSpinner", speed=SPINNER_SPEED)]),
+        text("Caption", (0, -50), "Loading...", size=24, bold=True, box=(300, 34), outline=2),
+    ], active=False, oid="loadingPopup")
 
 
 def banners():
@@ -486,12 +499,12 @@ def scene():
         obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
                                        comp("Animator", Controller="MenuBackground")], oid="menuBackground"),
         obj("HitGlow", (0, 0), [image("hit_glow", [540, 960], raycast=False)], active=False, oid="hitGlow"),
-    ] + [by_index[i] for i in order] + banners() + [bottom_bar()])
+    ] + [by_index[i] for i in order] + banners() + [bottom_bar(), loading_popup()])
 
     game = obj("Game Manager", components=[
         comp("GamePlayManager", CatalogueFile="catalogue/Planes.json", Adtype="Admob",
              CampaignsMissionObj=["#level%d" % c for c in range(5)], ScreenFlow="#ui",
-             FireWorkPaticleObj="#fireworks",
+             FireWorkPaticleObj="#fireworks", LoadingPopup="#loadingPopup",
              WinScreenResourcesTxts=["UI/MissionWon/Box/Salvage/Win%d/Count" % k for k in range(22)],
              LoseScreenResourcesTxts=["UI/MissionLostRepair/Box/Kept/Lose%d/Count" % k for k in range(22)],
              LoseRepairingScreenResourcesTxts=["UI/MissionLostRepair/Box/Repairs/Repair%d/Count" % k
