@@ -44,6 +44,15 @@ export function sendText(res, status, text, contentType = 'text/plain; charset=u
   res.end(text);
 }
 
+// The access token of the Authorization header: the raw token, or a token after the scheme word "Bearer"
+// in any letter case. An empty text when there is none.
+export function bearerToken(req) {
+  const header = req.headers.authorization;
+  if (typeof header !== 'string') return '';
+  const match = /^bearer\s+(.*)$/is.exec(header.trim());
+  return (match ? match[1] : header).trim();
+}
+
 // True when the peer is on this machine: development-only pages answer nobody else.
 export function isLoopbackPeer(req) {
   const address = req.socket.remoteAddress ?? '';

@@ -1,21 +1,16 @@
 // The marketplace's HTTP face: POST /graphql with a JSON body {"query": ...} (arguments inline; a
 // "variables" member is also accepted) and the raw access token in the Authorization header ("Bearer "
-// in front is tolerated). Every operation needs a valid token. Bodies, documents and the work a
-// document asks for are bounded; errors come back as GraphQL errors, never as a stack trace.
+// in front, in any letter case, is tolerated). Every operation needs a valid token. Bodies, documents
+// and the work a document asks for are bounded; errors come back as GraphQL errors, never as a stack
+// trace.
 import { execute, GraphQLError, parse, specifiedRules, validate } from 'graphql';
-import { BodyTooLarge, readBody, sendJson } from '../common/http.js';
+import { bearerToken, BodyTooLarge, readBody, sendJson } from '../common/http.js';
 import { queryLimitRules } from './QueryLimits.js';
 
 const maxTokens = 4000;
 const documentCacheSize = 256;
 
 const errorAnswer = (message, code) => ({ data: null, errors: [{ message, extensions: { code } }] });
-
-function tokenFrom(req) {
-  const header = req.headers.authorization;
-  if (typeof header !== 'string') return '';
-  return header.startsWith('Bearer ') ? header.slice(7).trim() : header.trim();
-}
 
 // Decodes the request body; resolves to { query, variables, operationName } or an error message.
 function requestFrom(body) {
@@ -45,7 +40,10 @@ export class GraphQLEndpoint {
     this.verifier = verifier;
     this.settings = settings;
     this.log = log;
-    this.rules = [...specifiedRules, ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields })];
+    this.rules = [
+      ...specifiedRules,
+      ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields, introspection: settings.introspection }),
+    ];
     this.rootValue = marketplace.rootValue();
     // Documents that parsed and validated, by their text: clients send the same few documents again
     // and again, so most requests skip parsing and validation.
@@ -82,7 +80,7 @@ export class GraphQLEndpoint {
       else res.destroy();
       return;
     }
-    const verdict = await this.verifier.verify(tokenFrom(req));
+    const verdict = await this.verifier.verify(bearerToken(req));
     if (!verdict.ok) {
       sendJson(res, 401, errorAnswer(`not signed in (${verdict.reason} token)`, 'UNAUTHENTICATED'));
       return;
@@ -108,6 +106,11 @@ export class GraphQLEndpoint {
       variableValues: request.variables,
       operationName: request.operationName,
     });
+    // Without data the request never ran: its variables did not fit their types (or no operation
+    // matched). That is the caller's mistake, answered like a document that does not validate.
+    if (result.data === undefined) {
+      return [400, { data: null, errors: result.errors.map((error) => ({ ...error.toJSON(), extensions: { code: 'BAD_USER_INPUT' } })) }];
+    }
     const answer = { data: result.data ?? null };
     if (result.errors?.length) answer.errors = result.errors.map((error) => this.#publicError(error));
     return [200, answer];

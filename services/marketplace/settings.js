@@ -1,5 +1,5 @@
 // Settings of the marketplace service (beside the common ones): house fee, lot duration unit, starting
-// balance, leaderboard size, request limits, demo data and the settlement sweep.
+// balance, leaderboard size, request limits, schema introspection, demo data and the settlement sweep.
 export const marketplaceSettings = {
   feeRate: { env: 'SKYWARD_MARKETPLACE_FEE_RATE', type: 'number', default: 0.05 },
   auctionDurationUnitSeconds: { env: 'SKYWARD_AUCTION_DURATION_UNIT_SECONDS', type: 'integer', default: 86400 },
@@ -8,6 +8,8 @@ export const marketplaceSettings = {
   maxRequestBytes: { env: 'SKYWARD_MARKETPLACE_MAX_REQUEST_BYTES', type: 'integer', default: 65536 },
   maxQueryDepth: { env: 'SKYWARD_MARKETPLACE_MAX_QUERY_DEPTH', type: 'integer', default: 8 },
   maxQueryFields: { env: 'SKYWARD_MARKETPLACE_MAX_QUERY_FIELDS', type: 'integer', default: 300 },
+  // Development: GraphiQL and code generators may read the schema (off in settings.production.json).
+  introspection: { env: 'SKYWARD_MARKETPLACE_INTROSPECTION', type: 'boolean', default: true },
   demoData: { env: 'SKYWARD_MARKETPLACE_DEMO', type: 'boolean', default: true },
   settleIntervalSeconds: { env: 'SKYWARD_MARKETPLACE_SETTLE_SECONDS', type: 'integer', default: 5 },
 };

@@ -1,13 +1,13 @@
 // The reward verification (see common/ServiceHost.js), beside the marketplace on its port:
 //   POST /reward with the JSON body {"user_id": "<player id>"}, the player's access token in the
-//   Authorization header (raw or "Bearer <token>") and the one-time ticket of the completed rewarded
+//   Authorization header (raw or "Bearer <token>", the word in any letter case) and the one-time ticket of the completed rewarded
 //   view in "X-Ad-View-Ticket".
 // The player is credited the reward amount only when the token is valid, its subject is user_id, the
 // ticket was issued to that player for a completed view and not redeemed before, and the player is
 // within the rate limit. Answers: 200 {"credited": true, "amount"}; 400 bad body, 401 bad token,
 // 403 another player's id or ticket, 404 no such player, 409 a forged, replayed or expired ticket,
 // 429 over the limit. Neither the token nor the ticket is ever logged.
-import { BodyTooLarge, readBody, sendJson } from '../common/http.js';
+import { bearerToken, BodyTooLarge, readBody, sendJson } from '../common/http.js';
 import { loadSettings, readSettingsFile } from '../common/settings.js';
 import { settingsFilePath } from '../common/config.js';
 import { viewTicketMigrations } from '../common/viewTickets.js';
@@ -28,12 +28,6 @@ const refusals = {
 
 export function loadRewardSettings(env = process.env) {
   return checkRewardSettings(loadSettings(rewardSettings, { env, file: readSettingsFile(settingsFilePath(env)) }));
-}
-
-function tokenFrom(req) {
-  const header = req.headers.authorization;
-  if (typeof header !== 'string') return '';
-  return header.startsWith('Bearer ') ? header.slice(7).trim() : header.trim();
 }
 
 // The user_id of a body that is exactly {"user_id": "<text>"}, or null.
@@ -63,7 +57,7 @@ export async function createService(context, settings = loadRewardSettings()) {
     }
     const userId = userIdFrom(body);
     if (userId === null) return sendJson(res, 400, { code: 'BAD_BODY', message: 'body must be {"user_id": "<id>"}' });
-    const verified = await tokens.verifier.verify(tokenFrom(req), { tokenUse: 'access' });
+    const verified = await tokens.verifier.verify(bearerToken(req), { tokenUse: 'access' });
     if (!verified.ok) return sendJson(res, 401, { code: 'UNAUTHENTICATED', message: `access token ${verified.reason}` });
     if (verified.claims.sub !== userId) return sendJson(res, 403, { code: 'WRONG_PLAYER', message: 'user_id is not the signed-in player' });
     const outcome = await rewards.credit(userId, req.headers['x-ad-view-ticket']);

@@ -3,7 +3,9 @@
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import { after, before, test } from 'node:test';
+import { getIntrospectionQuery } from 'graphql';
 import { TokenIssuer } from '../../common/tokens/Tokens.js';
+import { loadMarketplaceSettings } from '../../marketplace/service.js';
 import { player, startMarket } from '../support/marketHarness.js';
 
 let market;
@@ -23,7 +25,9 @@ test('the health page answers 200 without a token', async () => {
 test('every operation needs a valid, unexpired, unrevoked token of this issuer', async () => {
   const good = market.tokenFor('authpilot');
   assert.equal((await market.post(good, profileQuery)).status, 200);
-  assert.equal((await market.post(`Bearer ${good}`, profileQuery)).status, 200, 'a scheme word is tolerated');
+  for (const scheme of ['Bearer', 'bearer', 'BEARER', 'bEaReR']) {
+    assert.equal((await market.post(`${scheme} ${good}`, profileQuery)).status, 200, `the scheme word ${scheme} is tolerated`);
+  }
 
   const { privateKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
   const forger = new TokenIssuer({ key: { privateKey, kid: market.tokens.key.kid }, issuer: market.tokens.issuer.issuer, clock: market.clock });
@@ -85,6 +89,61 @@ test('arguments may also travel as variables', async () => {
   assert.equal((await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body: badVariables })).status, 400);
 });
 
+test('variables that do not fit their types are the caller\'s mistake: named, BAD_USER_INPUT, nothing logged', async () => {
+  const token = market.tokenFor('mistyped');
+  const logged = market.logged.length;
+  const cases = [
+    ['text for an Int', '{"query":"query($l: Int!) { getAuctions(limit: $l) { auctions { id } } }","variables":{"l":"ten"}}', '$l'],
+    ['a number too large for a Float', '{"query":"mutation($a: ID!, $b: Float!) { bid(auctionId: $a, bid: $b) }","variables":{"a":"A1","b":1e400}}', '$b'],
+    ['a missing required variable', '{"query":"query($g: ID!) { getMyGameScore(gameId: $g) }","variables":{}}', '$g'],
+    ['an object for a list', '{"query":"mutation($d: [InventoryDelta!]!) { pushInventory(gameId: \\"G\\", inventoryDelta: $d) }","variables":{"d":{"x":1}}}', '$d'],
+  ];
+  for (const [what, body, name] of cases) {
+    const response = await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body });
+    const answer = await response.json();
+    assert.equal(response.status, 400, `${what}: ${JSON.stringify(answer)}`);
+    assert.equal(answer.errors[0].extensions.code, 'BAD_USER_INPUT', what);
+    assert.ok(answer.errors[0].message.includes(`Variable "${name}"`), `${what}: ${answer.errors[0].message}`);
+  }
+  assert.equal(market.logged.length, logged, `nothing logged: ${market.logged.slice(logged).join('\n')}`);
+});
+
+// An introspection query with `levels` nested ofType selections (the standard query has 9).
+const deepIntrospection = (levels) => `{ __schema { types { fields { type { ${'ofType { '.repeat(levels)}name${' }'.repeat(levels)} } } } } }`;
+
+test('the standard introspection query is served in development, and only it may go past the limits', async () => {
+  const token = market.tokenFor('introspect');
+  const full = getIntrospectionQuery({ descriptions: true, specifiedByUrl: true, directiveIsRepeatable: true, schemaDescription: true, inputValueDeprecation: true, oneOf: true });
+  for (const query of [getIntrospectionQuery(), full]) {
+    const answer = await market.post(token, query);
+    assert.equal(answer.status, 200, JSON.stringify(answer.body).slice(0, 300));
+    assert.ok(answer.body.data.__schema.types.some((type) => type.name === 'Auction'));
+  }
+  const deeper = deepIntrospection(14);
+  const mixed = `{ getMyProfile { id } __schema { types { fields { type { ofType { ofType { ofType { ofType { name } } } } } } } } }`;
+  const tooWide = `{ __schema { ${Array.from({ length: 400 }, (_, i) => `t${i}: queryType { name }`).join(' ')} } }`;
+  for (const [what, query] of [['deeper than the standard query', deeper], ['mixed with operations', mixed], ['wider than the standard query', tooWide]]) {
+    assert.equal((await market.post(token, query)).status, 400, what);
+  }
+});
+
+test('a production settings file turns introspection off', async () => {
+  const production = new URL('../../settings.production.json', import.meta.url).pathname;
+  assert.equal(loadMarketplaceSettings({ SKYWARD_SERVICES_SETTINGS: production }).introspection, false);
+  assert.equal(loadMarketplaceSettings({ SKYWARD_SERVICES_SETTINGS: '/nonexistent/settings.json' }).introspection, true);
+  const closed = await startMarket({ settings: { introspection: false } });
+  try {
+    const token = closed.tokenFor('closed');
+    const answer = await closed.post(token, getIntrospectionQuery());
+    assert.equal(answer.status, 400);
+    assert.equal((await closed.post(token, '{ __schema { queryType { name } } }')).status, 400, 'no schema reading at all');
+    assert.equal((await closed.post(token, deepIntrospection(4))).status, 400);
+    assert.equal((await closed.post(token, profileQuery)).status, 200);
+  } finally {
+    await closed.close();
+  }
+});
+
 test('oversized, malformed and overreaching requests are refused with a GraphQL error', async () => {
   const token = market.tokenFor('limits');
   const deep = `{ getAuctions { auctions { sellerProfile { id } gameItem { itemId } } } ${'__typename '.repeat(1)}}`;
@@ -100,7 +159,7 @@ test('oversized, malformed and overreaching requests are refused with a GraphQL 
     ['two operations', JSON.stringify({ query: 'query a { getMyProfile { id } } query b { getMyProfile { id } }' }), 400],
     ['too many fields', JSON.stringify({ query: manyFields }), 400],
     ['fragment bomb', JSON.stringify({ query: bomb }), 400],
-    ['introspection too deep', JSON.stringify({ query: '{ __schema { types { fields { type { ofType { ofType { ofType { ofType { name } } } } } } } } }' }), 400],
+    ['introspection too deep', JSON.stringify({ query: deepIntrospection(14) }), 400],
     ['too large', JSON.stringify({ query: `{ getMyProfile { id } } # ${'x'.repeat(70000)}` }), 413],
   ];
   for (const [what, body, status] of cases) {

@@ -25,7 +25,7 @@ test('a completed rewarded view credits the reward once; its replay credits noth
   assert.equal(first.status, 200);
   assert.deepEqual(first.body, { credited: true, amount: 10 });
   assert.equal(await ads.balance(player.id), player.start + 10);
-  const replay = await ads.reward({ token: `Bearer ${player.token}`, ticket, body: body(player.id) });
+  const replay = await ads.reward({ token: `bearer ${player.token}`, ticket, body: body(player.id) });
   assert.equal(replay.status, 409);
   assert.equal(replay.body.code, 'TICKET_USED');
   assert.equal(await ads.balance(player.id), player.start + 10);

@@ -15,13 +15,14 @@ export const iron = '01GQ7T21F663E8YQRTNBQCWYP0';
 export async function startMarket({ settings = {}, env = {} } = {}) {
   const test = testConfig({ SKYWARD_MARKETPLACE_PORT: '0', ...env });
   const clock = manualClock(Date.now()); // near the wall clock, so tokens made by other processes fit
+  const logged = [];
   const marketSettings = { ...loadMarketplaceSettings(test.env), demoData: false, settleIntervalSeconds: 0, ...settings };
   const module = { ...marketplaceModule, createService: (context) => marketplaceModule.createService(context, marketSettings) };
   const host = await startServices({
     config: test.config,
     entries: [{ name: 'marketplace', port: 0, module }],
     clock,
-    log: () => {},
+    log: (line) => logged.push(line),
   });
   const url = host.urls.marketplace;
   const service = host.services.marketplace;
@@ -33,6 +34,8 @@ export async function startMarket({ settings = {}, env = {} } = {}) {
     tokens,
     storage: host.context.storage,
     settings: marketSettings,
+    // The lines the services logged.
+    logged,
     env: test.env,
     // Runs the settlement sweep once.
     settleDue: () => service.marketplace.auctions.settleDue(),
