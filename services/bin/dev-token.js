@@ -13,6 +13,7 @@ import { createTokenService } from '../common/tokens/TokenService.js';
 import { Marketplace } from '../marketplace/Marketplace.js';
 import { gameIds, marketplaceMigrations } from '../marketplace/migrations.js';
 import { toCents } from '../marketplace/Money.js';
+import { pageTokensFor } from '../marketplace/Paging.js';
 import { loadMarketplaceSettings } from '../marketplace/service.js';
 
 function fail(message) {
@@ -41,7 +42,7 @@ const storage = await openStorage(config, { migrations: [...revocationMigrations
 try {
   const tokens = createTokenService({ config, storage, clock: systemClock });
   const settings = { ...loadMarketplaceSettings(), demoData: false };
-  const marketplace = new Marketplace({ storage, clock: systemClock, settings, publicUrl: '' });
+  const marketplace = new Marketplace({ storage, clock: systemClock, settings, publicUrl: '', pageTokens: pageTokensFor(config.dataDir) });
   const claims = { sub: `dev-${values.user.toLowerCase()}`, username: values.user };
   const viewer = await marketplace.viewer(claims);
   if (balance !== null) {

@@ -17,12 +17,11 @@ import { addUnits, takeUnits } from './Inventory.js';
 import { actions, writeLog } from './Logs.js';
 import { feeCents } from './Money.js';
 import { recordSale } from './PriceHistory.js';
-import { decodeToken, pageOf } from './Paging.js';
 import { addBalance, lockPlayers } from './Players.js';
 import { auctionRecord, auctionSelect } from './Records.js';
 
 export class Auctions {
-  // rules: { clock, feeRate, durationUnitMs, publicUrl }
+  // rules: { clock, feeRate, durationUnitMs, publicUrl, pageTokens }
   constructor(storage, rules) {
     this.storage = storage;
     this.rules = rules;
@@ -233,7 +232,7 @@ export class Auctions {
 
   // Open lots, newest first. filter: { itemName (part of the name, any case), gameId, sellerId }.
   async list(filter, { limit, nextToken }) {
-    const after = decodeToken(nextToken, 2);
+    const after = this.rules.pageTokens.decode('auctions', nextToken);
     const now = this.rules.clock.now();
     // "+a.expires_at" keeps SQLite from picking the expiry index: walking the (status, created_at, id)
     // index in order reads one page of rows instead of sorting every open lot.
@@ -261,7 +260,7 @@ export class Auctions {
         limit + 1,
       ]),
     );
-    const page = pageOf(rows, limit, (row) => [row.created_at, row.id]);
+    const page = this.rules.pageTokens.page('auctions', rows, limit, (row) => [row.created_at, row.id]);
     return { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
   }
 }

@@ -3,7 +3,6 @@
 // Lists show the most recently changed holdings first, so a count the marketplace changed is always on
 // the first page that the game fetches.
 import { badInput } from './Arguments.js';
-import { decodeToken, pageOf } from './Paging.js';
 import { gameItemRecord } from './Records.js';
 
 export async function addUnits(tx, playerId, itemId, units, now) {
@@ -55,8 +54,8 @@ export async function setCounts(tx, playerId, gameId, entries, now) {
   }
 }
 
-export async function listInventory(tx, player, { gameId, limit, nextToken, publicUrl }) {
-  const after = decodeToken(nextToken, 2);
+export async function listInventory(tx, player, { gameId, limit, nextToken, pageTokens, publicUrl }) {
+  const after = pageTokens.decode('inventory', nextToken);
   const params = [player.id];
   let where = 'v.player_id = ?';
   if (gameId) {
@@ -76,7 +75,7 @@ export async function listInventory(tx, player, { gameId, limit, nextToken, publ
      ORDER BY v.updated_at DESC, v.item_id DESC LIMIT ?`,
     [...params, limit + 1],
   );
-  const page = pageOf(rows, limit, (row) => [row.updated_at, row.item_id]);
+  const page = pageTokens.page('inventory', rows, limit, (row) => [row.updated_at, row.item_id]);
   return {
     nextToken: page.nextToken,
     inventory: page.items.map((row) => ({

@@ -3,7 +3,6 @@
 // The lot's seller, item and times are read from the lot itself.
 import { ulid } from '../common/ids.js';
 import { amountText, toAmount } from './Money.js';
-import { decodeToken, pageOf } from './Paging.js';
 import { profileColumns, publicProfile } from './Players.js';
 import { gameItemRecord, iso } from './Records.js';
 
@@ -77,14 +76,14 @@ function logRecord(row, publicUrl) {
 }
 
 // Newest first.
-export async function listLogs(tx, playerId, { limit, nextToken, publicUrl }) {
-  const after = decodeToken(nextToken, 2);
+export async function listLogs(tx, playerId, { limit, nextToken, pageTokens, publicUrl }) {
+  const after = pageTokens.decode('logs', nextToken);
   const rows = await tx.all(
     `${logSelect}
      WHERE l.player_id = ? ${after ? 'AND (l.created_at < ? OR (l.created_at = ? AND l.id < ?))' : ''}
      ORDER BY l.created_at DESC, l.id DESC LIMIT ?`,
     after ? [playerId, after[0], after[0], after[1], limit + 1] : [playerId, limit + 1],
   );
-  const page = pageOf(rows, limit, (row) => [row.created_at, row.id]);
+  const page = pageTokens.page('logs', rows, limit, (row) => [row.created_at, row.id]);
   return { logs: page.items.map((row) => logRecord(row, publicUrl)), nextToken: page.nextToken };
 }

@@ -11,16 +11,19 @@ import { priceHistory } from './PriceHistory.js';
 import { leaderboard, myScore, raiseScore } from './Scores.js';
 
 export class Marketplace {
-  // settings: the marketplace settings (see settings.js); publicUrl: base URL of the pictures.
-  constructor({ storage, clock, settings, publicUrl }) {
+  // settings: the marketplace settings (see settings.js); publicUrl: base URL of the pictures;
+  // pageTokens: the PageTokens (Paging.js) of the servers sharing this storage.
+  constructor({ storage, clock, settings, publicUrl, pageTokens }) {
     this.storage = storage;
     this.clock = clock;
     this.settings = settings;
+    this.pageTokens = pageTokens;
     this.auctions = new Auctions(storage, {
       clock,
       feeRate: settings.feeRate,
       durationUnitMs: settings.auctionDurationUnitSeconds * 1000,
       publicUrl,
+      pageTokens,
     });
   }
 
@@ -78,25 +81,20 @@ export class Marketplace {
       getUserAuctions: (args) => auctionPage({ sellerId: check.identifier('userId', args.userId) }, args),
       getGameItemsbyGame: (args) =>
         read(async (tx) =>
-          listGameItems(tx, await this.#requireGame(tx, args.gameId), {
-            limit: check.pageSize(args.limit),
-            nextToken: args.nextToken,
-            publicUrl: this.publicUrl,
-          }),
+          listGameItems(tx, await this.#requireGame(tx, args.gameId), { ...this.#page(args), publicUrl: this.publicUrl }),
         ),
       getInventory: (args, { viewer }) =>
-        read((tx) => listInventory(tx, viewer, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+        read((tx) => listInventory(tx, viewer, { ...this.#page(args), publicUrl: this.publicUrl })),
       getMyInventorybyGame: (args, { viewer }) =>
         read(async (tx) =>
           listInventory(tx, viewer, {
             gameId: await this.#requireGame(tx, args.gameId),
-            limit: check.pageSize(args.limit),
-            nextToken: args.nextToken,
+            ...this.#page(args),
             publicUrl: this.publicUrl,
           }),
         ),
       getMyLogs: (args, { viewer }) =>
-        read((tx) => listLogs(tx, viewer.id, { limit: check.pageSize(args.limit), nextToken: args.nextToken, publicUrl: this.publicUrl })),
+        read((tx) => listLogs(tx, viewer.id, { ...this.#page(args), publicUrl: this.publicUrl })),
       getMyGameScore: ({ gameId }, { viewer }) =>
         read(async (tx) => myScore(tx, viewer.id, await this.#requireGame(tx, gameId))),
       getPriceHistory: (args) =>
@@ -133,6 +131,11 @@ export class Marketplace {
         });
       },
     };
+  }
+
+  // The paging arguments of a list: page size, continuation token and the tokens' keeper.
+  #page(args) {
+    return { limit: check.pageSize(args.limit), nextToken: args.nextToken, pageTokens: this.pageTokens };
   }
 
   #setCounts(viewer, gameId, entries) {

@@ -10,6 +10,7 @@ import { seedDemoData } from './DemoSeed.js';
 import { GraphQLEndpoint } from './GraphQLEndpoint.js';
 import { Marketplace } from './Marketplace.js';
 import { marketplaceMigrations } from './migrations.js';
+import { pageTokensFor } from './Paging.js';
 import { Pictures } from './Pictures.js';
 import { checkMarketplaceSettings, marketplaceSettings } from './settings.js';
 
@@ -26,7 +27,7 @@ export function loadMarketplaceSettings(env = process.env) {
 export async function createService(context, settings = loadMarketplaceSettings()) {
   const { config, storage, clock, tokens, log } = context;
   const configuredUrl = config.marketplacePublicUrl;
-  const marketplace = new Marketplace({ storage, clock, settings, publicUrl: configuredUrl ?? '' });
+  const marketplace = new Marketplace({ storage, clock, settings, publicUrl: configuredUrl ?? '', pageTokens: pageTokensFor(config.dataDir) });
   const endpoint = new GraphQLEndpoint({ schema, marketplace, verifier: tokens.verifier, settings, log });
   const pictures = new Pictures();
   if (settings.demoData) await seedDemoData(marketplace, storage, clock);

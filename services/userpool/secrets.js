@@ -3,40 +3,16 @@
 // SECRET_BLOCK (AES-256-GCM), so no server secret of a sign-in is kept in storage; the other keys the
 // hashes under which confirmation and reset codes are stored.
 import crypto from 'node:crypto';
-import fs from 'node:fs';
-import path from 'node:path';
-import { ensureDataDir } from '../common/storage/Storage.js';
+import { deriveKey, loadOrCreateSecret } from '../common/secretFile.js';
 
 export const secretFileName = 'userpool-secret.key';
 const maxSealedLength = 4096;
 
-function loadOrCreateSecret(dataDir) {
-  const keysDir = ensureDataDir(path.join(dataDir, 'keys'));
-  const file = path.join(keysDir, secretFileName);
-  if (!fs.existsSync(file)) {
-    const draft = path.join(keysDir, `.${secretFileName}.${process.pid}.${crypto.randomUUID()}`);
-    fs.writeFileSync(draft, crypto.randomBytes(32), { mode: 0o600, flag: 'wx' });
-    try {
-      fs.linkSync(draft, file);
-    } catch (error) {
-      if (error.code !== 'EEXIST') throw error;
-    } finally {
-      fs.unlinkSync(draft);
-    }
-  }
-  if ((fs.statSync(file).mode & 0o077) !== 0) fs.chmodSync(file, 0o600);
-  const secret = fs.readFileSync(file);
-  if (secret.length !== 32) throw new Error(`${file} is damaged: expected 32 bytes`);
-  return secret;
-}
-
-const derive = (secret, label) => Buffer.from(crypto.hkdfSync('sha256', secret, Buffer.alloc(0), label, 32));
-
 export class PoolSecrets {
   constructor(dataDir) {
-    const secret = loadOrCreateSecret(dataDir);
-    this.sealKey = derive(secret, 'userpool challenge seal');
-    this.codeKey = derive(secret, 'userpool code hash');
+    const secret = loadOrCreateSecret(dataDir, secretFileName);
+    this.sealKey = deriveKey(secret, 'userpool challenge seal');
+    this.codeKey = deriveKey(secret, 'userpool code hash');
   }
 
   // base64 of nonce | tag | ciphertext of the JSON of `value`.

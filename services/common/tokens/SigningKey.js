@@ -4,6 +4,7 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { createFileOnce } from '../secretFile.js';
 import { ensureDataDir } from '../storage/Storage.js';
 
 export const signingKeyFileName = 'token-signing-key.pem';
@@ -30,15 +31,5 @@ export function loadOrCreateSigningKey(dataDir) {
   if (fs.existsSync(file)) return readKeyFile(file);
 
   const { privateKey } = crypto.generateKeyPairSync('rsa', { modulusLength: 2048 });
-  const pem = privateKey.export({ type: 'pkcs8', format: 'pem' });
-  const draft = path.join(keysDir, `.${signingKeyFileName}.${process.pid}.${crypto.randomUUID()}`);
-  fs.writeFileSync(draft, pem, { mode: 0o600, flag: 'wx' });
-  try {
-    fs.linkSync(draft, file);
-  } catch (error) {
-    if (error.code !== 'EEXIST') throw error;
-  } finally {
-    fs.unlinkSync(draft);
-  }
-  return readKeyFile(file);
+  return readKeyFile(createFileOnce(keysDir, signingKeyFileName, privateKey.export({ type: 'pkcs8', format: 'pem' })));
 }
