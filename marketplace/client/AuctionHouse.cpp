@@ -1,5 +1,5 @@
-// AuctionHouse: the shape shared by every operation task, and the nineteen operations with their
-// documents, variables, events and input-blocker rules.
+// AuctionHouse: the shape shared by every operation task, the nineteen operations with their
+// documents, variables, events and input-blocker rules, and the price history and log updates.
 #include "marketplace/client/AuctionHouse.h"
 
 #include <utility>
@@ -260,6 +260,18 @@ engine::Task AuctionHouse::GetAllUserScore(OperationResult<GetHighScoresForAllPl
         graphApi, timeout_,
         {"getHighScores", GraphQLKind::Query, &Events::OnGetHighScoresForAllPlayerReceived},
         GraphQLVariables().Add("gameId", configuration.gameId), std::move(result));
+}
+
+engine::Task AuctionHouse::GetPriceHistory(std::string itemId, std::int32_t days,
+                                           OperationResult<ItemPriceHistory> result) {
+    return Run<ItemPriceHistory>(graphApi, timeout_, {"getPriceHistory", GraphQLKind::Query},
+                                 GraphQLVariables().Add("itemId", std::move(itemId)).Add("days", days),
+                                 std::move(result));
+}
+
+engine::Task AuctionHouse::GetMyLogUpdates(LogsResult result) {
+    return Run<::GetMyLogs>(graphApi, timeout_, {"getMyLogUpdates", GraphQLKind::Query}, GraphQLVariables(),
+                            std::move(result));
 }
 
 engine::Task AuctionHouse::CreateAuction(AuctionInput newAuction, CreateAuctionResult result) {

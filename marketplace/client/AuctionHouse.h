@@ -34,6 +34,7 @@
 #include "marketplace/client/LeaderboardRecords.h"
 #include "marketplace/client/LogRecords.h"
 #include "marketplace/client/MutationEnvelopes.h"
+#include "marketplace/client/PriceHistoryRecords.h"
 #include "marketplace/client/QueryEnvelopes.h"
 #include "marketplace/client/Singleton.h"
 
@@ -101,6 +102,15 @@ class AuctionHouse : public Singleton<AuctionHouse> {
                                     OperationResult<GetGameItembyGame> result);
     engine::Task GetMyGameScore(OperationResult<GetGameHighScorebyGame> result);
     engine::Task GetAllUserScore(OperationResult<GetHighScoresForAllPlayer> result);
+
+    // Beside the nineteen operations of the service's catalogue, two reads of the marketplace's own:
+    // An item's settled sales per day over the last `days` days (1 to 30), document
+    // "getPriceHistory" with `itemId`, `days`. No event; the input blocker is untouched.
+    engine::Task GetPriceHistory(std::string itemId, std::int32_t days,
+                                 OperationResult<ItemPriceHistory> result);
+    // The newest page of the player's log with each entry's id, document "getMyLogUpdates" without
+    // arguments, for the trade notifications. No event; the input blocker is untouched.
+    engine::Task GetMyLogUpdates(LogsResult result);
 
     // Mutations.
     engine::Task CreateAuction(AuctionInput newAuction, CreateAuctionResult result);

@@ -52,6 +52,7 @@ constexpr auto Members(const auctionItem*) {
 }
 
 struct Logs {
+    Halvorn::Text id;      // selected only by the log-update document (trade notifications)
     Halvorn::Text action;  // "Buyout", "Sold", "Bid", "Won-Bid", "Out-Bid", "Create-Auction", ...
     Halvorn::Maybe<::auctionItem> auctionItem;
     Halvorn::Maybe<::buyer> buyer;
@@ -59,7 +60,7 @@ struct Logs {
 };
 
 constexpr auto Members(const Logs*) {
-    return std::tuple{Halvorn::Member("action", &Logs::action),
+    return std::tuple{Halvorn::Member("id", &Logs::id), Halvorn::Member("action", &Logs::action),
                       Halvorn::Member("auctionItem", &Logs::auctionItem),
                       Halvorn::Member("buyer", &Logs::buyer), Halvorn::Member("timestamp", &Logs::timestamp)};
 }

@@ -8,6 +8,7 @@
 #include "marketplace/client/LeaderboardRecords.h"
 #include "marketplace/client/LogRecords.h"
 #include "marketplace/client/MutationEnvelopes.h"
+#include "marketplace/client/PriceHistoryRecords.h"
 #include "marketplace/client/ProfileRecords.h"
 #include "marketplace/client/QueryEnvelopes.h"
 #include "marketplace/client/RecordVariables.h"

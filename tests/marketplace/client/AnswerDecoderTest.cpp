@@ -246,3 +246,49 @@ TEST(RecordVariables, WriteMembersInDeclarationOrder) {
 
 }  // namespace
 }  // namespace Halvorn
+
+namespace Halvorn {
+namespace {
+
+TEST(AnswerDecoder, PriceHistoryBucketsKeepEmptyDaysWithoutPrices) {
+    const auto answer = DecodeAnswer<ItemPriceHistory>(R"({"data":{"getPriceHistory":{
+        "itemId":"I1","days":3,"from":"2026-12-22","sales":3,"units":7,"lowest":1.5,"median":2,"highest":40,
+        "buckets":[
+          {"day":"2026-12-22","sales":2,"units":5,"lowest":1.5,"median":1.75,"highest":2},
+          {"day":"2026-12-23","sales":0,"units":0,"lowest":null,"median":null,"highest":null},
+          {"day":"2026-12-24","sales":1,"units":2,"lowest":40,"median":40,"highest":40}]}}})");
+    ASSERT_TRUE(IsComplete(answer));
+    const PriceHistory& history = *answer->data->getPriceHistory;
+    EXPECT_EQ(history.days, 3);
+    EXPECT_EQ(history.from, "2026-12-22");
+    EXPECT_EQ(history.median, 2.0);
+    ASSERT_TRUE(history.buckets);
+    ASSERT_EQ(history.buckets->size(), 3u);
+    const PriceDay& empty = (*history.buckets)[1];
+    EXPECT_EQ(empty.sales, 0);
+    EXPECT_FALSE(empty.lowest || empty.median || empty.highest) << "null prices stay absent, not zero";
+    EXPECT_EQ((*history.buckets)[0].median, 1.75);
+    EXPECT_EQ((*history.buckets)[2].units, 2);
+
+    // An item that never sold: no prices at all; a price that is not a number spoils the answer.
+    const auto never = DecodeAnswer<ItemPriceHistory>(
+        R"({"data":{"getPriceHistory":{"days":30,"sales":0,"units":0,"median":null,"buckets":[]}}})");
+    ASSERT_TRUE(IsComplete(never));
+    EXPECT_FALSE(never->data->getPriceHistory->median);
+    EXPECT_FALSE(DecodeAnswer<ItemPriceHistory>(
+        R"({"data":{"getPriceHistory":{"buckets":[{"day":"d","median":"cheap"}]}}})"));
+}
+
+TEST(AnswerDecoder, LogUpdateEntriesCarryTheirId) {
+    const auto answer = DecodeAnswer<::GetMyLogs>(
+        R"({"data":{"getMyLogs":{"logs":[{"id":"01L2","action":"Sold","auctionItem":{"quantity":"5",
+            "gameItem":{"itemName":"Wood"}},"timestamp":"2026-12-24T10:00:00.000Z"}]}}})");
+    ASSERT_TRUE(IsComplete(answer));
+    const Logs& entry = answer->data->getMyLogs->logs->at(0);
+    EXPECT_EQ(entry.id, "01L2");
+    EXPECT_EQ(entry.action, "Sold");
+    EXPECT_EQ(entry.auctionItem->quantity, "5");
+}
+
+}  // namespace
+}  // namespace Halvorn

@@ -228,6 +228,14 @@ const OperationCase kOperations[] = {
     {"UpdateHighScore",
      [](AuctionHouse& h, Answer& a) { return h.UpdateHighScore(1200, a.Capture<::UpdateHighScore>()); },
      "mutation setHighScore {", R"(setHighScore(gameId: "G1", score: 1200))"},
+    {"GetPriceHistory",
+     [](AuctionHouse& h, Answer& a) {
+         return h.GetPriceHistory("01GR2BHBBSG7N0DTVY24N63CWY", 30, a.Capture<ItemPriceHistory>());
+     },
+     "query getPriceHistory {", R"(getPriceHistory(itemId: "01GR2BHBBSG7N0DTVY24N63CWY", days: 30))"},
+    {"GetMyLogUpdates sends no arguments",
+     [](AuctionHouse& h, Answer& a) { return h.GetMyLogUpdates(a.Capture<::GetMyLogs>()); },
+     "query getMyLogUpdates {", "getMyLogs"},
 };
 
 TEST_F(AuctionHouseTest, EveryOperationPostsItsDocumentWithItsOwnArguments) {
