@@ -6,7 +6,7 @@
 //                         ~/.local/share/skyward)
 //   --settings FILE       a user settings file over the defaults in content/settings/
 //   --content DIR         the content folder (default: the source tree's content/)
-//   --script STEPS        user actions played into the game (see app/ScriptDriver.h)
+//   --script STEPS|@FILE  player actions played into the game (see app/README.md)
 //   --autoplay MISSIONS   fly missions with the autopilot and print a summary of each (app/Autopilot.h)
 //   --pilot PILOT         with --autoplay: idle, stock or maxed (the default; app/Autopilot.h)
 //   --draw                with --headless --autoplay: draw every frame all the same (soak runs time it)

@@ -1,44 +1,127 @@
-// ScriptDriver: plays a short script of user actions into the running game, for screenshots, smoke runs
-// and demonstrations (`skyward --headless --frames 300 --script
-// "call:GameSceneUIManager.CampaignButtonClick;frames:30;click:UI/Campaigns/Card0"`). Steps, separated by
-// ';', run in order at the start of frames:
-//   call:Binding     calls a button handler by its binding name, as a button bound to it would
-//   click:Path       clicks the Button (or flips the Toggle, as a tap would) on the scene object at
-//                    that path (from the scene root)
-//   frames:N         lets N frames pass before the next step
+// ScriptDriver: plays a script of player actions into the running game, for the journeys of the test
+// suite, screenshots, bug reports and demonstrations. The step syntax is documented in app/README.md;
+// in short, steps are separated by ';' or new lines ("--script @FILE" reads them from a file, where
+// lines starting with '#' are comments), and run in order at the start of frames:
+//   call:Binding  click:Path  tap:Path  type:Text  key:Name  drag:X,Y>X,Y[>...][@N]  frames:N
+//   wait:[N:]Condition  check:Condition  fly:[N:]Condition  screenshot:File  print:Path  touch:File
+//   quit
+// Conditions: shown:Path  hidden:Path  text:Path=Value  text:Path~Part  focus:Path  log:Part  file:File
+// A wait that does not hold within its bound of frames, a check that does not hold, or a wait still
+// running when the run ends fails the run: the driver logs "script: ..." naming the step and the
+// condition, asks the app to quit, and Failure() says why (the executable then exits with status 1).
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Vec2.h"
+#include "engine/render/InputEvent.h"
+
+namespace engine {
+class Scene;
+class UiEventSystem;
+}  // namespace engine
 
 namespace app {
 
+struct ScriptCondition {
+    enum class Kind { Shown, Hidden, TextEquals, TextContains, Focus, Log, File };
+    Kind kind = Kind::Shown;
+    std::string subject;  // the path, the log text or the file
+    std::string value;    // the text a label is compared with
+};
+
 struct ScriptStep {
-    enum class Kind { Call, Click, Frames };
-    Kind kind;
-    std::string text;  // binding or path
-    long frames = 0;
+    enum class Kind {
+        Call,
+        Click,
+        Tap,
+        Type,
+        Key,
+        Drag,
+        Frames,
+        Wait,
+        Check,
+        Fly,
+        Screenshot,
+        Print,
+        Touch,
+        Quit
+    };
+    Kind kind = Kind::Frames;
+    std::string text;  // binding, path, typed text, file; the step as written for Wait, Check and Fly
+    long frames = 0;   // Frames: the count; Wait and Fly: the bound; Drag: the frames the drag takes
+    engine::EditKey key = engine::EditKey::None;
+    std::vector<engine::Vec2> points;  // Drag
+    ScriptCondition condition;         // Wait, Check, Fly
 };
 
 struct ScriptError {
     std::string message;
 };
 
+// The bound of a wait or a flight that names none: 30 seconds of game time.
+inline constexpr long kDefaultWaitFrames = 1800;
+
 std::variant<std::vector<ScriptStep>, ScriptError> ParseScript(const std::string& script);
+// "@FILE" reads the steps from FILE; any other text is the script itself.
+std::variant<std::string, ScriptError> ScriptText(const std::string& option);
+
+// What the driver reaches outside the scene; any part may be left empty (unit tests).
+struct ScriptHooks {
+    // Runs an input event through the same path as the window's (gameplay's pointer, then the UI).
+    std::function<void(const engine::InputEvent&)> inject;
+    // Writes what the screen shows (the last frame drawn) to a PNG file; returns an error text or "".
+    std::function<std::string(const std::filesystem::path&)> screenshot;
+    const engine::UiEventSystem* ui = nullptr;  // for focus conditions
+    std::ostream* out = nullptr;                // print steps and the "script: ok" lines
+};
 
 class ScriptDriver : public engine::EngineSystem {
   public:
-    explicit ScriptDriver(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+    explicit ScriptDriver(std::vector<ScriptStep> steps, ScriptHooks hooks = {});
+    ~ScriptDriver() override;
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
+
     void BeginFrame(engine::Engine& engine) override;
 
+    // Call once the run has ended: a wait, flight or drag still running then fails the script.
+    void RunEnded();
+    // Why the script failed, or empty.
+    const std::string& Failure() const { return failure_; }
+    bool Finished() const { return next_ >= steps_.size() && !active_; }
+
   private:
+    struct LogLines;
+
+    // Runs the step at next_; false when it takes more frames (it is then active_).
+    bool Start(engine::Engine& engine, const ScriptStep& step);
+    // Advances the active multi-frame step by one frame; false while it goes on.
+    bool Continue(engine::Engine& engine);
+    bool Holds(const engine::Scene& scene, const ScriptCondition& condition);
+    void Fail(engine::Engine& engine, const std::string& message);
+    void Inject(const engine::InputEvent& event);
+    std::string Describe(const ScriptStep& step) const;
+    void Report(const std::string& line);
+
     std::vector<ScriptStep> steps_;
+    ScriptHooks hooks_;
+    std::unique_ptr<LogLines> log_;
     std::size_t next_ = 0;
-    long waitFrames_ = 0;
+    bool active_ = false;  // steps_[next_ - 1] takes more frames
+    long elapsed_ = 0;     // frames the active step has run
+    bool fingerDown_ = false;
+    engine::Vec2 finger_;
+    std::string failure_;
 };
 
 }  // namespace app

@@ -59,7 +59,11 @@ int main(int argc, char** argv) {
         return Fail(kContentOrUsageError, error->message + "\n" + app::kUsage);
     }
     const app::AppOptions& options = std::get<app::AppOptions>(parsed);
-    const auto script = app::ParseScript(options.script);
+    const auto scriptText = app::ScriptText(options.script);
+    if (const auto* error = std::get_if<app::ScriptError>(&scriptText)) {
+        return Fail(kContentOrUsageError, error->message);
+    }
+    const auto script = app::ParseScript(std::get<std::string>(scriptText));
     if (const auto* error = std::get_if<app::ScriptError>(&script)) {
         return Fail(kContentOrUsageError, error->message);
     }
@@ -122,10 +126,22 @@ int main(int argc, char** argv) {
     engine::DisplaySystem displaySystem(graphics);
     displaySystem.SetInputRouter(&ui);
     engine::HttpPollSystem http;
-    app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script));
+    engine::Engine* running = nullptr;  // the engine below, once it is built
+    app::ScriptHooks scriptHooks;
+    scriptHooks.inject = [&displaySystem, &running](const engine::InputEvent& event) {
+        displaySystem.Inject(*running, event);
+    };
+    scriptHooks.screenshot = [&display](const std::filesystem::path& file) {
+        const engine::IoStatus saved = display.Value()->SaveScreenshot(file.string());
+        return saved ? std::string() : saved.Error();
+    };
+    scriptHooks.ui = &ui;
+    scriptHooks.out = &std::cout;
+    app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script), scriptHooks);
     app::FrameStats frameStats(statsStream);
     app::TokenSignIn tokenSignIn(accessToken);
     engine::Engine engine;
+    running = &engine;
     app::RegisterAllComponents(engine.Registry());
     // First, so its frame start is taken before every other system's work.
     if (options.statsFile) {
@@ -179,6 +195,10 @@ int main(int argc, char** argv) {
             !saved) {
             return Fail(kRuntimeError, "cannot write the screenshot: " + saved.Error());
         }
+    }
+    scriptDriver.RunEnded();
+    if (!scriptDriver.Failure().empty()) {
+        return Fail(kRuntimeError, scriptDriver.Failure());
     }
     if (!autoplay.empty() && !autopilot.AllEnded()) {
         return Fail(kRuntimeError, "autoplay: not every mission ended");

@@ -18,7 +18,21 @@ enum class InputKind {
     Key,          // `key`: an editing key pressed
 };
 
-enum class EditKey { None, Backspace, Delete, Left, Right, Home, End, Enter, Escape };
+// Tab and BackTab (Shift+Tab) move between fields; SelectAll is Ctrl+A.
+enum class EditKey {
+    None,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Enter,
+    Escape,
+    Tab,
+    BackTab,
+    SelectAll
+};
 
 struct InputEvent {
     InputKind kind = InputKind::PointerMove;

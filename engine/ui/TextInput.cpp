@@ -102,7 +102,11 @@ bool TextInput::OnKey(EditKey key) {
             break;
         case EditKey::Enter:
         case EditKey::Escape:
+        case EditKey::Tab:
+        case EditKey::BackTab:
             return false;
+        case EditKey::SelectAll:
+            break;
         case EditKey::None:
             break;
     }
