@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"screenshot:out/home.png", K::Screenshot, "out/home.png", 0},
                       StepCase{"print:UI/Home/Hint", K::Print, "UI/Home/Hint", 0},
                       StepCase{"touch:/tmp/flag", K::Touch, "/tmp/flag", 0},
-                      StepCase{"quit", K::Quit, "", 0}));
+                      StepCase{"quit", K::Quit, "", 0}),
+    [](const auto& info) { return testing_support::CaseName(info.param.written); });
 
 TEST(ScriptParse, KeysConditionsAndPoints) {
     const auto parsed = ParseScript(
@@ -318,19 +319,19 @@ TEST_P(ScriptFailure, EndsTheRunNamingTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptFailure,
-    ::testing::Values(FailingScript{"frames:1;wait:5:shown:Menu/Panel",
-                                    "script: step 2 'wait:5:shown:Menu/Panel' did not hold within 5 frames",
-                                    8},
-                      FailingScript{"check:text:Label=Signed in",
-                                    "script: step 1 'check:text:Label=Signed in' does not hold", 1},
-                      FailingScript{"wait:3:text:Label~in;call:ScriptRun.Show",
-                                    "script: step 1 'wait:3:text:Label~in' did not hold within 3 frames", 4},
-                      FailingScript{"tap:Menu/Panel", "script: nothing shown to tap at Menu/Panel", 1},
-                      FailingScript{"click:Nowhere", "script: no button or toggle at Nowhere", 1},
-                      FailingScript{"wait:shown:Menu/Panel",
-                                    "script: the run ended during step 1 'wait:shown:Menu/Panel'", 50},
-                      FailingScript{"screenshot:x.png",
-                                    "script: cannot take the screenshot x.png: no display to read", 1}));
+    ::testing::Values(
+        FailingScript{"frames:1;wait:5:shown:Menu/Panel",
+                      "script: step 2 'wait:5:shown:Menu/Panel' did not hold within 5 frames", 8},
+        FailingScript{"check:text:Label=Signed in",
+                      "script: step 1 'check:text:Label=Signed in' does not hold", 1},
+        FailingScript{"wait:3:text:Label~in;call:ScriptRun.Show",
+                      "script: step 1 'wait:3:text:Label~in' did not hold within 3 frames", 4},
+        FailingScript{"tap:Menu/Panel", "script: nothing shown to tap at Menu/Panel", 1},
+        FailingScript{"click:Nowhere", "script: no button or toggle at Nowhere", 1},
+        FailingScript{"wait:shown:Menu/Panel", "script: the run ended during step 1 'wait:shown:Menu/Panel'",
+                      50},
+        FailingScript{"screenshot:x.png", "script: cannot take the screenshot x.png: no display to read", 1}),
+    [](const auto& info) { return testing_support::CaseName(info.param.script); });
 
 TEST_F(ScriptRun, ADragPressesMovesAndReleasesOverItsFrames) {
     Run("drag:100,800>300,800>300,600@4;quit", 10);
