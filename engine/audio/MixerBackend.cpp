@@ -118,15 +118,15 @@ ClipResult MixerBackend::Load(const std::string& name, const std::filesystem::pa
             std::make_shared<MixerClip>(name, SecondsOf(chunk->alen, frequency, format, channels), chunk));
     }
     // Silent: decode anyway, so a damaged file is reported the same way, then keep only the length.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(file.string().c_str(), &wavFormat, &buffer, &length) == nullptr) {
         return IoError{file.string() + ": cannot decode sound: " + SDL_GetError()};
     }
     SDL_FreeWAV(buffer);
-    return ClipHandle(
-        std::make_shared<MixerClip>(name, SecondsOf(length, spec.freq, spec.format, spec.channels), nullptr));
+    return ClipHandle(std::make_shared<MixerClip>(
+        name, SecondsOf(length, wavFormat.freq, wavFormat.format, wavFormat.channels), nullptr));
 }
 
 VoiceId MixerBackend::OpenVoice() {

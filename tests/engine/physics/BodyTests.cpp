@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-using testing::BodySpec;
 using testing::ObjectJson;
+using testing::PhysicsObject;
 using testing::SceneJson;
 
 constexpr double kFrame = 1.0 / 60.0;

@@ -14,9 +14,9 @@
 namespace engine {
 namespace {
 
-using testing::BodySpec;
 using testing::JournalScope;
 using testing::ObjectJson;
+using testing::PhysicsObject;
 using testing::SceneJson;
 using Journal = std::vector<std::string>;
 

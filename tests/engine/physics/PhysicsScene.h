@@ -9,7 +9,7 @@
 
 namespace engine::testing {
 
-struct BodySpec {
+struct PhysicsObject {
     std::string name;
     std::string tag;
     std::string bodyType;  // "" for a collider without a Rigidbody2D
@@ -20,19 +20,19 @@ struct BodySpec {
     float vy = 0.0f;
 };
 
-inline std::string ObjectJson(const BodySpec& spec) {
+inline std::string ObjectJson(const PhysicsObject& object) {
     std::string components;
-    if (!spec.bodyType.empty()) {
-        components += R"({ "type": "Rigidbody2D", "fields": { "BodyType": ")" + spec.bodyType +
-                      R"(", "GravityScale": 0, "Velocity": [)" + std::to_string(spec.vx) + ", " +
-                      std::to_string(spec.vy) + "] } }, ";
+    if (!object.bodyType.empty()) {
+        components += R"({ "type": "Rigidbody2D", "fields": { "BodyType": ")" + object.bodyType +
+                      R"(", "GravityScale": 0, "Velocity": [)" + std::to_string(object.vx) + ", " +
+                      std::to_string(object.vy) + "] } }, ";
     }
     components += R"({ "type": "BoxCollider2D", "fields": { "Size": [20, 20], "IsTrigger": )" +
-                  std::string(spec.trigger ? "true" : "false") + " } }, ";
+                  std::string(object.trigger ? "true" : "false") + " } }, ";
     components += R"({ "type": "Probe" })";
-    return R"({ "name": ")" + spec.name + R"(", "tag": ")" + spec.tag + R"(", "position": [)" +
-           std::to_string(spec.x) + ", " + std::to_string(spec.y) + R"(], "components": [ )" + components +
-           " ] }";
+    return R"({ "name": ")" + object.name + R"(", "tag": ")" + object.tag + R"(", "position": [)" +
+           std::to_string(object.x) + ", " + std::to_string(object.y) + R"(], "components": [ )" +
+           components + " ] }";
 }
 
 inline std::string SceneJson(const std::string& objects) {
