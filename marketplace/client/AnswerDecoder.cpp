@@ -73,6 +73,18 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
+const AnswerJson* MemberIgnoringCase(const AnswerJson& object, std::string_view name) {
+    const AnswerJson* found = nullptr;
+    if (object.is_object()) {
+        for (const auto& item : object.items()) {
+            if (!item.value().is_null() && SameNameIgnoringCase(item.key(), name)) {
+                found = &item.value();
+            }
+        }
+    }
+    return found;
+}
+
 bool ReadMember(const AnswerJson& json, std::int32_t& out) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();

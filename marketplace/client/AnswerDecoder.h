@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "marketplace/client/AnswerEnvelope.h"
 #include "marketplace/client/RecordMembers.h"
 
 namespace Halvorn {
@@ -40,6 +41,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // Declared together so each can read members of the others' types.
 template <MarketplaceRecord Record>
 bool ReadMember(const AnswerJson& json, Record& out);
+template <class Data>
+bool ReadMember(const AnswerJson& json, AnswerEnvelope<Data>& out);
 template <class T>
 bool ReadMember(const AnswerJson& json, std::optional<T>& out);
 template <class T>
@@ -76,8 +79,9 @@ bool ReadMember(const AnswerJson& json, std::vector<T>& out) {
     return true;
 }
 
+// Reads the members `json` holds into `out`, leaving the others at their defaults.
 template <MarketplaceRecord Record>
-bool ReadMember(const AnswerJson& json, Record& out) {
+bool ReadRecordMembers(const AnswerJson& json, Record& out) {
     if (!json.is_object()) {
         return false;
     }
@@ -100,6 +104,33 @@ bool ReadMember(const AnswerJson& json, Record& out) {
             members);
         if (!readable) {
             return false;
+        }
+    }
+    return true;
+}
+
+template <MarketplaceRecord Record>
+bool ReadMember(const AnswerJson& json, Record& out) {
+    return ReadRecordMembers(json, out);
+}
+
+// The member of `object` that a record read would take for `name` (letter case aside, the last non-null
+// one), or null when there is none.
+const AnswerJson* MemberIgnoringCase(const AnswerJson& object, std::string_view name);
+
+// An operation whose result is a plain number or yes/no has no answer when the service left the result
+// out or sent null: the envelope then keeps no `data`, so `{"data":{}}` never reads as a 0 or a no.
+template <class Data>
+bool ReadMember(const AnswerJson& json, AnswerEnvelope<Data>& out) {
+    if (!ReadRecordMembers(json, out)) {
+        return false;
+    }
+    const auto result = std::get<0>(Members(static_cast<const Data*>(nullptr)));
+    using Result = std::remove_cvref_t<decltype(Data{}.*(result.pointer))>;
+    if constexpr (!detail::IsOptional<Result>::value) {
+        const AnswerJson* data = MemberIgnoringCase(json, "data");
+        if (data == nullptr || MemberIgnoringCase(*data, result.name) == nullptr) {
+            out.data.reset();
         }
     }
     return true;

@@ -28,7 +28,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 }  // namespace detail
 
 // Complete: the envelope, its `data` and the one result member under `data` are all present. A result
-// that is a plain number or yes/no is present whenever `data` is.
+// that is a plain number or yes/no is present whenever `data` is: decoding keeps no `data` without it.
 template <class Data>
 bool IsComplete(const std::optional<AnswerEnvelope<Data>>& envelope) {
     if (!envelope || !envelope->data) {

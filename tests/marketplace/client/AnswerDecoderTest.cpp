@@ -223,6 +223,22 @@ TEST(AnswerDecoder, ValueResults) {
     EXPECT_FALSE(IsComplete(DecodeAnswer<CreateAuction>(R"({"data":{"createAuction":null}})")));
 }
 
+TEST(AnswerDecoder, PlainResultLeftOutIsNoAnswer) {
+    for (const char* body :
+         {R"({"data":{}})", R"({"data":{"getMyGameScore":null}})", R"({"data":{"other":3}})"}) {
+        SCOPED_TRACE(body);
+        const auto score = DecodeAnswer<GetGameHighScorebyGame>(body);
+        ASSERT_TRUE(score);
+        EXPECT_FALSE(score->data);
+        EXPECT_FALSE(IsComplete(score));
+    }
+    EXPECT_FALSE(IsComplete(DecodeAnswer<Bid>(R"({"data":{}})")));
+    EXPECT_FALSE(IsComplete(DecodeAnswer<UpdateHighScore>(R"({"data":{"SETHIGHSCORE":null}})")));
+    const auto anyCase = DecodeAnswer<PushInventory>(R"({"data":{"PushInventory":true}})");
+    ASSERT_TRUE(IsComplete(anyCase));
+    EXPECT_TRUE(anyCase->data->pushInventory);
+}
+
 TEST(RecordVariables, WriteMembersInDeclarationOrder) {
     AuctionInput lot;
     lot.gameId = "G1";

@@ -36,9 +36,14 @@ struct Answer {
     bool envelope = false;
     bool data = false;
     bool blockerUp = false;
+    bool plainResult = false;  // the operation answers a plain number or yes/no
 
     template <class Envelope>
     OperationResult<Envelope> Capture() {
+        using Data = typename Envelope::DataType;
+        const auto result = std::get<0>(Members(static_cast<const Data*>(nullptr)));
+        plainResult =
+            !Halvorn::detail::IsOptional<std::remove_cvref_t<decltype(Data{}.*(result.pointer))>>::value;
         return [this](const std::optional<Envelope>& answer) {
             ++calls;
             envelope = answer.has_value();
@@ -282,6 +287,7 @@ TEST_F(AuctionHouseTest, EveryOperationCallsBackOnceWhateverTheAnswer) {
         {"truncated JSON", FakeHttpReply::Answer(200, R"({"data":{"getMyProfile":{"id":"U)"), false, false},
         {"errors without data", FakeHttpReply::Answer(200, R"({"data":null,"errors":[{"message":"no"}]})"),
          true, false},
+        // An empty `data` is an answer with data, except to an operation whose result is a plain value.
         {"empty data", FakeHttpReply::Answer(200, R"({"data":{}})"), true, true},
     };
     for (const auto& outcome : outcomes) {
@@ -301,7 +307,7 @@ TEST_F(AuctionHouseTest, EveryOperationCallsBackOnceWhateverTheAnswer) {
             }
             EXPECT_EQ(answer.calls, 1);
             EXPECT_EQ(answer.envelope, outcome.envelope);
-            EXPECT_EQ(answer.data, outcome.data);
+            EXPECT_EQ(answer.data, outcome.data && !answer.plainResult);
             EXPECT_EQ(answer.blockerUp, operation.blocker == BlockerRule::RaisedAndLeft);
             EXPECT_EQ(BlockerUp(), operation.blocker == BlockerRule::RaisedAndLeft);
             APIManager::Instance()->RaycastBlock(false);
@@ -335,6 +341,9 @@ TEST_F(AuctionHouseTest, EventIsRaisedOnlyForACompleteAnswerAndBeforeTheCallback
         {R"({"data":{"getMyProfile":null,"getAuctions":null,"getMyGameScore":7},"errors":[{"message":"x"}]})",
          0, 1, 0},
         {R"({"data":null})", 0, 0, 0},
+        // A plain result left out (or null) is no answer, not a score of 0.
+        {R"({"data":{}})", 0, 0, 0},
+        {R"({"data":{"getMyGameScore":null}})", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
