@@ -12,19 +12,15 @@ namespace {
 constexpr int kMiniBossBanner = 0;
 constexpr int kMainBossBanner = 1;
 
-void AnnounceBoss(EnemyPlane::PlaneTypes type) {
+void AnnounceBoss(const EnemyPlane& plane) {
+    const EnemyPlane::PlaneTypes type = plane.PlaneType;
     MissionWarnings* warnings = MissionWarnings::instance;
     if (warnings == nullptr || type == EnemyPlane::PlaneTypes::NormalPlane) {
         return;
     }
-    if (type == EnemyPlane::PlaneTypes::MiniBoss) {
-        warnings->TemperObjOnOff(kMiniBossBanner);
-        if (engine::GameObject* bar = warnings->MiniBossHealthObj.Get()) {
-            bar->SetActive(true);
-        }
-    } else {
-        warnings->TemperObjOnOff(kMainBossBanner);
-    }
+    const bool mainBoss = type == EnemyPlane::PlaneTypes::MainBoss;
+    warnings->TemperObjOnOff(mainBoss ? kMainBossBanner : kMiniBossBanner);
+    warnings->ShowBossHealth(mainBoss, plane.FullHealth > 0 ? plane.Health / plane.FullHealth : 1.0f);
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ void EnemyManageWithScreen::OnTriggerEnter2D(engine::ObjectHandle other) {
     }
     if (Object().CompareTag(kStartScreenTag)) {
         plane->isOnGamePlay = true;
-        AnnounceBoss(plane->PlaneType);
+        AnnounceBoss(*plane);
     } else if (Object().CompareTag(kEndScreenTag)) {
         plane->isOnGamePlay = false;
     }

@@ -10,6 +10,7 @@
 #include "game/mission/GameUnits.h"
 #include "game/mission/Hits.h"
 #include "game/mission/LevelScrolling.h"
+#include "game/mission/MissionWarnings.h"
 #include "game/mission/Muzzle.h"
 #include "game/mission/ResourceDropper.h"
 #include "game/screens/SoundManager.h"
@@ -155,6 +156,10 @@ engine::Task EnemyPlane::ExtraBulletPauseTime() {
 // ---- Damage ----
 
 void EnemyPlane::ShowHealthFraction(float fraction) {
+    // A boss's health also drains its bar on the HUD.
+    if (PlaneType != PlaneTypes::NormalPlane && MissionWarnings::instance != nullptr) {
+        MissionWarnings::instance->SetBossHealth(PlaneType == PlaneTypes::MainBoss, fraction);
+    }
     engine::GameObject* bar = DamageScrollUI.Get();
     if (bar == nullptr) {
         return;
@@ -213,6 +218,10 @@ void EnemyPlane::RevealMainBoss() {
     boss->SetActive(true);
     if (auto* plane = boss->GetComponent<EnemyPlane>()) {
         plane->isOnGamePlay = true;
+    }
+    // The main boss takes the mini boss's place on the HUD.
+    if (MissionWarnings::instance != nullptr) {
+        MissionWarnings::instance->ShowBossHealth(true, 1.0f);
     }
 }
 

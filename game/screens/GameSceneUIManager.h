@@ -38,7 +38,8 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     static inline SignOut SignOutHook;
 
     // Screen flow (PlayerObj, LevelCompleteFillImage, ShieldParticleObj and AirSupportObj come from
-    // MissionScreens; MiniBossHealthObj from MissionWarnings). Text members are objects with a TextLabel.
+    // MissionScreens; MiniBossHealthObj and MainBossHealthObj from MissionWarnings). Text members are objects
+    // with a TextLabel.
     engine::ObjectRef BackGroundObj;  // with an Animator: "HalvornBGAnim" (home), "HalvornUIScreensBG"
     engine::ObjectRef DownButtonsObj;
     std::vector<engine::ObjectRef> PopupBG;
@@ -60,7 +61,6 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     engine::ObjectRef GamePlayUserName;
     engine::ObjectRef GamePlayScoreTxt;
     engine::ObjectRef GamePlayHighScoreTxt;
-    engine::ObjectRef MainBossHealthObj;
     engine::ObjectRef HitBGGlowObj;
     engine::ObjectRef ShieldPowerupFillImg;
     engine::ObjectRef AirSupportFillImg;

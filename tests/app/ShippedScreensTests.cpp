@@ -8,6 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
+#include "engine/storage/AppStorage.h"
+#include "game/mission/EnemyPlane.h"
+#include "game/mission/LevelScrolling.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
 #include "tests/app/ShippedGame.h"
@@ -144,6 +147,50 @@ TEST_F(ShippedScreens, LoadingSpinnersVisiblyTurn) {
         const engine::CanvasPixels after = DrawFrame();
         EXPECT_GT(DifferingPixels(before, after, rect), 40);
     }
+}
+
+// The HUD's boss bar follows the boss in play: the mini boss's bar drains with its health, and when it
+// falls in mission 10 the main boss's bar takes its place and drains in turn.
+TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
+    engine::AppPreferences().SetInt(game::GameManager::CurrentMissionKey(0), 10);
+    GoHome();
+    Call("GameSceneUIManager.CampaignLevelClick(0)");
+    Call("GameSceneUIManager.LevelButtonClick(10)");
+    StepFrames(2);
+    game::LevelScrolling* level = game::LevelScrolling::instance;
+    ASSERT_NE(level, nullptr);
+    // Fly on to the level's end, where the mini boss enters play.
+    level->GetTransform().SetLocalPosition({0, level->UpperLimit + 400});
+    StepFrames(30);
+    auto shownBar = [this] {
+        const bool mini = Active("#miniBossBar");
+        const bool main = Active("#mainBossBar");
+        return mini && !main   ? Label("UI/MissionHud/MiniBossHealth/Caption")
+               : main && !mini ? Label("UI/MissionHud/MainBossHealth/Caption")
+                               : "";
+    };
+    auto fill = [this](const char* id) { return Object(id).GetComponent<engine::Image>()->FillAmount; };
+    auto hit = [](game::EnemyPlane& boss, float fraction) {
+        boss.Health = boss.FullHealth * fraction;
+        boss.SetDamageUI();
+    };
+
+    game::EnemyPlane* mini = level->MiniBossEnemyObj.Get()->GetComponent<game::EnemyPlane>();
+    ASSERT_TRUE(mini->isOnGamePlay);
+    EXPECT_EQ(shownBar(), "MINI BOSS");
+    hit(*mini, 0.5f);
+    EXPECT_NEAR(fill("#miniBossFill"), 0.5f, 1e-4);
+
+    hit(*mini, 0.0f);
+    StepFrames(2);
+    EXPECT_EQ(shownBar(), "MAIN BOSS");
+    EXPECT_NEAR(fill("#mainBossFill"), 1.0f, 1e-4);
+    engine::GameObject* container = level->BigBossEnemyObj.Get();
+    game::EnemyPlane* main =
+        Scene().Get(container->GetTransform().GetChild(0))->GetComponent<game::EnemyPlane>();
+    hit(*main, 0.25f);
+    EXPECT_NEAR(fill("#mainBossFill"), 0.25f, 1e-4);
+    EXPECT_EQ(shownBar(), "MAIN BOSS");
 }
 
 }  // namespace
