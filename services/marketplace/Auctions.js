@@ -81,11 +81,12 @@ export class Auctions {
 
   // input: validated { gameId, itemId, durationDays, bidCents, buyoutCents, quantity } (lot totals).
   async create(sellerId, input) {
-    const now = this.rules.clock.now();
     const id = await this.storage.transaction(async (tx) => {
       const item = await tx.get('SELECT item_id FROM market_items WHERE item_id = ? AND game_id = ?', [input.itemId, input.gameId]);
       if (!item) throw badInput('itemId is not an item of this game');
       await lockPlayers(tx, [sellerId]);
+      // The time is read once the seller is locked, so the seller's log keeps the order of the changes.
+      const now = this.rules.clock.now();
       if (!(await takeUnits(tx, sellerId, input.itemId, input.quantity, now))) {
         throw new GraphQLError('not enough units of this item to put up', { extensions: { code: 'REFUSED' } });
       }
@@ -113,11 +114,13 @@ export class Auctions {
   }
 
   // Runs work(tx, lot, now) on the locked lot when it is open and not expired; settles it when it has
-  // expired. Resolves to false when the lot is missing, closed or expired.
+  // expired. Resolves to false when the lot is missing, closed or expired. The time is read after the
+  // lock is held: a request that waited for the lock acts at the moment it got it, so it cannot act on a
+  // lot that expired while it waited, and the log's times keep the order in which the changes were made.
   #onOpenLot(auctionId, work) {
     return this.storage.transaction(async (tx) => {
-      const now = this.rules.clock.now();
       const lot = await this.#lockLot(tx, auctionId);
+      const now = this.rules.clock.now();
       if (!lot || lot.status !== 'open') return false;
       if (lot.expires_at <= now) {
         await this.#settle(tx, lot, now);
@@ -221,8 +224,9 @@ export class Auctions {
     for (const { id } of due) {
       const done = await this.storage.transaction(async (tx) => {
         const lot = await this.#lockLot(tx, id);
-        if (!lot || lot.status !== 'open' || lot.expires_at > now) return false;
-        await this.#settle(tx, lot, now);
+        const settledAt = this.rules.clock.now();
+        if (!lot || lot.status !== 'open' || lot.expires_at > settledAt) return false;
+        await this.#settle(tx, lot, settledAt);
         return true;
       });
       if (done) settled++;

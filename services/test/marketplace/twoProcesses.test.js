@@ -1,68 +1,29 @@
-// Two server processes on one PostgreSQL database: 50 simultaneous buyouts of one lot, spread over
-// both, and exactly one wins. Needs DATABASE_URL (skipped on SQLite).
+// Two server processes on one database (the PostgreSQL schema, or the SQLite file of one data
+// directory): 50 simultaneous buyouts of one lot, spread over both, and exactly one wins.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { systemClock } from '../../common/clock.js';
-import { loadOrCreateSigningKey } from '../../common/tokens/SigningKey.js';
-import { TokenIssuer } from '../../common/tokens/Tokens.js';
 import { gameId, wood } from '../support/marketHarness.js';
-import { testConfig, usingPostgres } from '../support/testConfig.js';
+import { marketCaller, serviceProcesses } from '../support/serviceProcesses.js';
+import { testConfig } from '../support/testConfig.js';
 
-const serve = fileURLToPath(new URL('../../bin/serve.js', import.meta.url));
-const children = [];
+const processes = serviceProcesses();
 let env;
 let urls;
-let issuer;
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [serve], {
-      env: { ...process.env, ...env.env, SKYWARD_SERVICES: 'marketplace', SKYWARD_MARKETPLACE_PORT: '0', SKYWARD_MARKETPLACE_DEMO: '0' },
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    children.push(child);
-    let output = '';
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const match = /marketplace listening on (http:\/\/\S+)/.exec(output);
-      if (match) resolve(match[1]);
-    });
-    child.stderr.on('data', (chunk) => {
-      output += chunk;
-    });
-    child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${output}`)));
-  });
-}
+let call;
 
 before(async () => {
-  if (!usingPostgres) return;
   env = testConfig();
-  issuer = new TokenIssuer({ key: loadOrCreateSigningKey(env.config.dataDir), issuer: env.config.tokenIssuer, clock: systemClock });
-  urls = await Promise.all([startServer(), startServer()]); // both migrate the fresh schema at once
+  call = marketCaller(env.config);
+  // Both migrate the fresh schema at once.
+  urls = (await Promise.all([0, 1].map(() => processes.start(env.env, ['marketplace'])))).map((started) => started.marketplace);
 });
 
 after(async () => {
-  for (const child of children) {
-    if (child.exitCode === null) {
-      const exited = new Promise((resolve) => child.once('exit', resolve));
-      child.kill('SIGTERM');
-      await exited;
-    }
-  }
+  await processes.stopAll();
   await env?.cleanup();
 });
 
-async function call(url, name, query) {
-  const token = issuer.issue({ subject: `u-${name}`, username: name }).token;
-  const response = await fetch(`${url}/graphql`, { method: 'POST', headers: { Authorization: token }, body: JSON.stringify({ query }) });
-  const body = await response.json();
-  if (body.errors) throw new Error(JSON.stringify(body.errors));
-  return body.data;
-}
-
-test('50 simultaneous buyouts of one lot over two processes: exactly one wins', { skip: !usingPostgres }, async () => {
+test('50 simultaneous buyouts of one lot over two processes: exactly one wins', async () => {
   await call(urls[0], 'racer-seller', `mutation { pushInventory(gameId: "${gameId}", inventoryDelta: [{itemId: "${wood}", itemCount: 5}]) }`);
   const lot = (
     await call(urls[0], 'racer-seller', `mutation { createAuction(newAuction: {gameId: "${gameId}", itemId: "${wood}", auctionDuration: 1, bid: 2, buyout: 10, quantity: 5}) { id } }`)
