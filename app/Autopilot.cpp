@@ -324,7 +324,7 @@ void Autopilot::Report(std::string_view outcome) {
          << " seconds=" << frames_ / 60 << " distance=" << distance << " damage=" << damage
          << " score=" << game::GameManager::HighScore << " destroyed=" << destroyed << " plane=" << planeNo
          << " levels=" << Joined(levels) << " collected=" << Joined(collected_)
-         << " gained=" << Joined(gained) << std::endl;
+         << " gained=" << Joined(gained) << " totals=" << Joined(after) << std::endl;
     if (outcome != "unfinished") {
         ++ended_;
     }

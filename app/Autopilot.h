@@ -3,12 +3,14 @@
 //
 //   autoplay campaign=0 mission=10 pilot=maxed outcome=win boss=main seconds=75 distance=100.00
 //            damage=42 score=1234 destroyed=31 plane=0 levels=5,5,5,5,5,5
-//            collected=0,2,...(22 counts) gained=0,1,...(22 counts)
+//            collected=0,2,...(22 counts) gained=0,1,...(22 counts) totals=3,1,...(22 counts)
 //
 // `collected` is the mission tally just before the end-of-mission accounting, `gained` what that
-// accounting added to the player's totals (the kept share). `outcome` is win, loss or unfinished (no
-// end within the time limit); `boss` names the boss destroyed last (main, mini or none); `damage` is
-// the health the plane lost; `plane` and `levels` are the plane flown and its six statistic levels.
+// accounting added to the player's totals (the kept share), `totals` the player's 22 totals after it
+// (kept in the resource ledger of the data directory, so they carry over from one run to the next;
+// the stock pilot's hangar spending before a mission comes off them). `outcome` is win, loss or unfinished
+// (no end within the time limit); `boss` names the boss destroyed last (main, mini or none); `damage` is the
+// health the plane lost; `plane` and `levels` are the plane flown and its six statistic levels.
 //
 // Three pilots (--pilot):
 //   idle   no input at all: the plane sits where it arrives and fires by itself, no support buttons;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/AppStorage.h"
 #include "engine/storage/ContentFolder.h"
 #include "game/mission/LevelBounds.h"
 #include "game/mission/MissionProgress.h"
@@ -36,6 +37,28 @@ void GamePlayManager::Awake() {
         AllPlane = std::move(authored.Value());
     } else {
         engine::LogError("GamePlayManager: the plane catalogue cannot be read: " + authored.Error());
+    }
+    OpenLedger();
+}
+
+void GamePlayManager::OpenLedger() {
+    const engine::DataDirectory* directory = engine::AppDataDirectory();
+    ledger_.emplace(directory != nullptr ? std::optional(directory->Path().string()) : std::nullopt,
+                    [](std::string_view line) { engine::LogWarning(line); });
+    if (directory == nullptr) {
+        engine::LogWarning("GamePlayManager: no data directory; the resource totals are kept in memory only");
+    }
+    if (ledger_->Load() == ResourceLedger::LoadOutcome::Loaded) {
+        GameManager::SetResources(ledger_->Current().totals);
+    } else {
+        // Nothing saved to trust: the totals this process holds (0 at its start) are the service's.
+        ledger_->SetTotals(GameManager::Resources());
+    }
+}
+
+void GamePlayManager::SaveLedger() {
+    if (engine::IoStatus saved = ledger_->Save(); !saved) {
+        engine::LogError("GamePlayManager: the resource ledger cannot be saved: " + saved.Error());
     }
 }
 
@@ -88,7 +111,12 @@ void GamePlayManager::MeasureProgress() {
 }
 
 void GamePlayManager::GameOver(std::string GameOverStatus) {
-    StartTask(GameOverWithWait(std::move(GameOverStatus)));
+    if (endState_ != EndState::None) {
+        engine::LogWarning("GamePlayManager: \"" + GameOverStatus +
+                           "\" ignored: the mission has already ended or is ending");
+        return;
+    }
+    endTask_ = StartTask(GameOverWithWait(std::move(GameOverStatus)));
 }
 
 engine::Task GamePlayManager::GameOverWithWait(std::string GameOverStatus) {
@@ -98,6 +126,7 @@ engine::Task GamePlayManager::GameOverWithWait(std::string GameOverStatus) {
         co_return;
     }
     endState_ = EndState::Winning;
+    endStatus_ = GameOverStatus;
     if (GameOverStatus == kMissionWon) {
         co_await engine::WaitRealSeconds(1.0);
         ShowFireworks();
@@ -121,16 +150,26 @@ void GamePlayManager::ShowFireworks() {
     RestartChildParticles(*fireworks);
 }
 
-void GamePlayManager::FinishMission(std::string_view status) {
+void GamePlayManager::LeaveMission() {
+    if (endState_ != EndState::Winning) {
+        return;
+    }
+    endTask_.Stop();
+    engine::LogInfo("GamePlayManager: the mission was left during its end (\"" + endStatus_ +
+                    "\"); it is settled now and its reward kept");
+    FinishMission(endStatus_, false);
+}
+
+void GamePlayManager::FinishMission(std::string_view status, bool showResult) {
     endState_ = EndState::Ended;
-    MissionScreens* screens = ScreenFlow.Get();
+    MissionScreens* screens = showResult ? ScreenFlow.Get() : nullptr;
     if (engine::GameObject* fireworks = FireWorkPaticleObj.Get()) {
         fireworks->SetActive(false);
     }
     if (screens != nullptr) {
         PlayAnimatorState(screens->PlayerObj, "MissionCompletePlane");
+        GameManager::isGamePlayRunning = false;
     }
-    GameManager::isGamePlayRunning = false;
 
     if (GameManager::GetLevelBestScore(GameManager::CurrentCampaign,
                                        GameManager::GetCurrentPlayingMissionNo) < GameManager::HighScore) {
@@ -139,8 +178,8 @@ void GamePlayManager::FinishMission(std::string_view status) {
     HighScoreSet();
 
     GameManager::isPlayerShield = false;
-    if (screens != nullptr) {
-        for (const auto* group : {&screens->ShieldParticleObj, &screens->AirSupportObj}) {
+    if (MissionScreens* flow = ScreenFlow.Get()) {
+        for (const auto* group : {&flow->ShieldParticleObj, &flow->AirSupportObj}) {
             for (const engine::ObjectRef& object : *group) {
                 if (engine::GameObject* shown = object.Get()) {
                     shown->SetActive(false);
@@ -152,6 +191,16 @@ void GamePlayManager::FinishMission(std::string_view status) {
     RepairResources.resize(CurrentMissionResources.size());
     const int keptKinds = ShareOutTally(CurrentMissionResources, RepairResources, Percentage);
     const MissionEndPlan plan = PlanMissionEnd(status, keptKinds);
+    if (!showResult) {
+        // Settled without its panel: the won panel is where a win unlocks the next mission.
+        if (status == kMissionWon) {
+            GameManager::SetCurrentMission(GameManager::CurrentCampaign);
+        }
+        if (plan.addKeptShares) {
+            AddResources(CurrentMissionResources);
+        }
+        return;
+    }
     if (SoundManager::instance != nullptr && !plan.sound.empty()) {
         SoundManager::instance->SoundBtnClicked(plan.sound);
     }
@@ -198,6 +247,8 @@ void GamePlayManager::ChangeTotals(std::span<const int32_t> amounts, ResourceVec
     ResourceVector totals = GameManager::Resources();
     change(totals, amounts.first<kResourceKindCount>());
     GameManager::SetResources(totals);
+    ledger_->ChangeTotals(totals);
+    SaveLedger();
     SavePlayerResources();
 }
 
@@ -240,10 +291,7 @@ void GamePlayManager::StartSyncTasks() {
 }
 
 void GamePlayManager::PlayerResources() {
-    if (Marketplace() == nullptr) {
-        return;
-    }
-    RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), [] {});
+    FetchInventory([] {});
 }
 
 void GamePlayManager::ShowPlayerResources() {
@@ -258,11 +306,57 @@ void GamePlayManager::ShowPlayerResources() {
             flow->PlayerResourcesButtonClick();
         }
     };
-    if (Marketplace() == nullptr) {
-        show();
+    FetchInventory(show);
+}
+
+void GamePlayManager::FetchInventory(std::function<void()> done) {
+    Halvorn::AuctionHouse* house = Marketplace();
+    if (house == nullptr) {
+        done();
         return;
     }
-    RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), show);
+    // The token the requests go out with.
+    const std::string token = house->graphApi.AccessToken();
+    if (token.empty()) {
+        done();  // nobody signed in: the totals are the ledger's
+        return;
+    }
+    if (identifiedToken_ == token) {
+        RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), std::move(done));
+        return;
+    }
+    // Whose inventory the answer will be decides which ledger entry it meets, so the player is known
+    // before the fetch is requested.
+    syncTasks_.push_back(house->GetMyProfileWithoutRaycastBlocker(
+        [this, token, done = std::move(done)](const std::optional<Halvorn::Profile>& answer) {
+            const bool known = Halvorn::IsComplete(answer) && answer->data->getMyProfile &&
+                               !answer->data->getMyProfile->id.value_or("").empty();
+            const Halvorn::AuctionHouse* current = Halvorn::AuctionHouse::Instance();
+            if (!known || current == nullptr || token != current->graphApi.AccessToken()) {
+                if (!known) {
+                    engine::LogWarning(
+                        "GamePlayManager: the signed-in player is not known yet; the "
+                        "inventory is fetched at the next chance");
+                }
+                done();
+                return;
+            }
+            PlayerIdentified(*answer->data->getMyProfile->id, token);
+            RequestInventoryPage(std::make_shared<InventoryPages>(), sync_.StartFetch(), done);
+        }));
+}
+
+void GamePlayManager::PlayerIdentified(const std::string& playerId, const std::string& token) {
+    ledger_->SetTotals(GameManager::Resources());  // the totals shown so far are the owner's
+    const bool newOwner = ledger_->SignedIn(playerId);
+    if (identifiedToken_ || newOwner) {
+        sync_.NewSession();  // another sign-in: its first fetch reconciles again
+    }
+    identifiedToken_ = token;
+    if (newOwner) {
+        GameManager::SetResources(ledger_->Current().totals);
+        SaveLedger();
+    }
 }
 
 void GamePlayManager::RequestInventoryPage(std::shared_ptr<InventoryPages> pages, InventorySync::FetchId id,
@@ -294,12 +388,16 @@ void GamePlayManager::RequestInventoryPage(std::shared_ptr<InventoryPages> pages
 void GamePlayManager::FinishFetch(InventorySync::FetchId id,
                                   const std::optional<std::vector<Halvorn::Inventory>>& entries) {
     ResourceVector totals = GameManager::Resources();
-    switch (sync_.FetchAnswered(id, entries, totals)) {
+    switch (sync_.FetchAnswered(id, entries, totals, ledger_->Current().unaccepted)) {
         case InventorySync::FetchOutcome::Applied:
             GameManager::SetResources(totals);
+            ledger_->SetTotals(totals);
+            SaveLedger();
             break;
         case InventorySync::FetchOutcome::PushAgain:
             GameManager::SetResources(totals);
+            ledger_->SetTotals(totals);
+            SaveLedger();
             SavePlayerResources();
             break;
         case InventorySync::FetchOutcome::Ignored:
@@ -321,7 +419,10 @@ void GamePlayManager::SavePlayerResources() {
         InventoryDeltas(GameManager::Resources()),
         [this, id = *push](const std::optional<::PushInventory>& answer) {
             const bool accepted = Halvorn::IsComplete(answer) && answer->data->pushInventory;
-            sync_.PushAnswered(id, accepted);
+            if (sync_.PushAnswered(id, accepted)) {
+                ledger_->Accepted();
+                SaveLedger();
+            }
             if (!accepted) {
                 ShowPushFailure();
             }
@@ -345,6 +446,7 @@ void GamePlayManager::HighScoreSet() {
 }
 
 void GamePlayManager::ResetMissionTally() {
+    LeaveMission();
     std::fill(CurrentMissionResources.begin(), CurrentMissionResources.end(), 0);
     std::fill(RepairResources.begin(), RepairResources.end(), 0);
     endState_ = EndState::None;

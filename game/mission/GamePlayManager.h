@@ -9,6 +9,12 @@
 // - One end per mission: once an end of mission is under way, a second GameOver (the player destroyed
 //   during the win's fireworks, a boss destroyed by bullets still flying after a loss) is logged and
 //   ignored, so no panel is shown and no tally applied twice.
+// - A won mission left during its fireworks (restart, or Home and a new start) is settled at once:
+//   the best score, the kept share and the unlock of the next mission, without its panel; the pending
+//   end-of-mission task is stopped, so it never ends the mission that follows.
+// - The totals live in the resource ledger (game/state/ResourceLedger.h) in the data directory: loaded
+//   at start, saved after every change, reconciled with the marketplace at the first fetch of each
+//   signed-in player (identified by the marketplace profile before that fetch).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +33,7 @@
 #include "game/mission/MissionEnd.h"
 #include "game/mission/MissionScreens.h"
 #include "game/state/PlaneCatalogue.h"
+#include "game/state/ResourceLedger.h"
 
 namespace game {
 
@@ -84,8 +91,15 @@ class GamePlayManager : public engine::Component {
     // Pushes the overall game score when it exceeds GameManager::HighScoreInAPI.
     void HighScoreSet();
 
-    // Clears the mission tally and the repair share and allows the next end of mission.
+    // Clears the mission tally and the repair share and allows the next end of mission. A won mission
+    // still in its fireworks is settled first (LeaveMission).
     void ResetMissionTally();
+    // The player leaves the mission (Home, restart): a win still in its fireworks is settled now, with
+    // its reward kept and no panel, and its pending end-of-mission task stopped.
+    void LeaveMission();
+
+    // The ledger of the totals on this device.
+    const ResourceLedger& Ledger() const { return *ledger_; }
     // A pickup of resource kind `kind` (a vector index) adds 1 to the tally; a kind outside the tally
     // (bad content) is logged and ignored.
     void AddToMissionTally(int kind);
@@ -98,7 +112,12 @@ class GamePlayManager : public engine::Component {
                                           std::span<const int32_t, kResourceKindCount>);
 
     void MeasureProgress();
-    void FinishMission(std::string_view status);
+    void FinishMission(std::string_view status, bool showResult = true);
+    void OpenLedger();
+    void SaveLedger();
+    // Identifies the signed-in player (once per access token), then fetches the inventory.
+    void FetchInventory(std::function<void()> done);
+    void PlayerIdentified(const std::string& playerId, const std::string& token);
     void ShowFireworks();
     void ChangeTotals(std::span<const int32_t> amounts, ResourceVectorChange change);
     void FillResultLabels(const std::vector<engine::ObjectRef>& labels, const std::vector<int32_t>& counts);
@@ -110,6 +129,11 @@ class GamePlayManager : public engine::Component {
     void StartSyncTasks();
 
     EndState endState_ = EndState::None;
+    std::string endStatus_;
+    engine::TaskHandle endTask_;
+    std::optional<ResourceLedger> ledger_;
+    // The access token whose player the ledger's owner was set from in this scene.
+    std::optional<std::string> identifiedToken_;
     bool reportedMissingLevel_ = false;
     engine::TaskHandle repairTask_;
     // Marketplace operations wait for the next Update: started from inside another task of this

@@ -77,28 +77,42 @@ std::optional<InventorySync::PushId> InventorySync::StartPush() {
     return ++pushesStarted_;
 }
 
-void InventorySync::PushAnswered(PushId id, bool accepted) {
+bool InventorySync::PushAnswered(PushId id, bool accepted) {
     // Only the latest push carries the current totals; an older answer says nothing about them.
-    if (id == pushesStarted_) {
-        unsynchronised_ = !accepted;
+    if (id != pushesStarted_ || !fetched_) {
+        return false;
     }
+    unsynchronised_ = !accepted;
+    return accepted;
+}
+
+void InventorySync::NewSession() {
+    ++pushesStarted_;
+    unsynchronised_ = false;
+    fetched_ = false;
 }
 
 InventorySync::FetchOutcome InventorySync::FetchAnswered(
-    FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries, ResourceVector& totals) {
+    FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries, ResourceVector& totals,
+    const ResourceVector& unaccepted) {
     if (!entries || id < pushesStarted_) {
         return FetchOutcome::Ignored;
     }
     if (!fetched_) {
         fetched_ = true;
-        if (unsynchronised_) {
-            // The totals started at 0, so what they hold now was earned before the service was reached.
-            const ResourceVector fetched = ApplyInventory(ResourceVector{}, *entries);
-            for (size_t i = 0; i < totals.size(); ++i) {
-                totals[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{fetched[i]} + totals[i], 0,
-                                                                     std::numeric_limits<int32_t>::max()));
-            }
+        // The totals less the unaccepted change are what the service held when last heard from; the
+        // fetched entries overwrite them, and the unaccepted change goes on top, this once.
+        ResourceVector held{};
+        for (size_t i = 0; i < totals.size(); ++i) {
+            held[i] = static_cast<int32_t>(int64_t{totals[i]} - unaccepted[i]);
         }
+        const ResourceVector fetched = ApplyInventory(held, *entries);
+        for (size_t i = 0; i < totals.size(); ++i) {
+            totals[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{fetched[i]} + unaccepted[i], 0,
+                                                                 std::numeric_limits<int32_t>::max()));
+        }
+        unsynchronised_ = std::any_of(unaccepted.begin(), unaccepted.end(), [](int32_t c) { return c != 0; });
+        return unsynchronised_ ? FetchOutcome::PushAgain : FetchOutcome::Applied;
     }
     if (unsynchronised_) {
         return FetchOutcome::PushAgain;

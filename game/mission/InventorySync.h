@@ -5,8 +5,10 @@
 // Rules that keep the player's resources safe:
 // - A fetch counts only when every page of it arrived complete (pages are followed by `nextToken` until
 //   it is empty). A failed or partial fetch changes nothing; only a complete, empty inventory means zero.
-// - Nothing is pushed before a fetch has succeeded: the totals before that are not the service's. Changes
-//   made meanwhile (the totals start at 0) are added to the first fetched inventory and pushed.
+// - Nothing is pushed before a fetch has succeeded: the totals before that are not the service's. The
+//   change the service has not accepted yet (the resource ledger's, see game/state/ResourceLedger.h) is
+//   added to the first fetched inventory, once, and pushed; totals merely held (a scene reload keeps
+//   them in memory) are the service's and are not added again.
 // - A push that fails or is answered "no" leaves the totals unsynchronised. A fetch answered while they
 //   are unsynchronised is not applied (the totals are pushed again instead), and a fetch requested
 //   before the latest push started is discarded: it describes the inventory before that push.
@@ -65,14 +67,21 @@ class InventorySync {
 
     // The totals changed: the push to start now, or none while no fetch has succeeded yet.
     std::optional<PushId> StartPush();
-    // The answer to push `id` arrived; `accepted` when the service answered yes.
-    void PushAnswered(PushId id, bool accepted);
+    // The answer to push `id` arrived; `accepted` when the service answered yes. True when that push
+    // carried the current totals and was accepted: nothing is left unaccepted.
+    bool PushAnswered(PushId id, bool accepted);
 
     // A fetch is about to be requested.
     FetchId StartFetch() const { return pushesStarted_; }
-    // The fetch `id` ended with `entries` (none: it failed). Updates `totals` when applied.
+    // The fetch `id` ended with `entries` (none: it failed). Updates `totals` when applied. `unaccepted`
+    // is the part of `totals` the service has not accepted; the first fetch applied adds it to the
+    // fetched counts.
     FetchOutcome FetchAnswered(FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries,
-                               ResourceVector& totals);
+                               ResourceVector& totals, const ResourceVector& unaccepted);
+
+    // Another sign-in: the next fetch is again a first fetch, and answers to earlier fetches and pushes
+    // no longer count.
+    void NewSession();
 
     bool Unsynchronised() const { return unsynchronised_; }
     bool HasFetched() const { return fetched_; }

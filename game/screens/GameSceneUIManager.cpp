@@ -145,6 +145,7 @@ void GameSceneUIManager::DownBtnSpriteSetup(int No) {
 void GameSceneUIManager::GameHomeButtonClick() {
     SetTimeScale(1);
     if (GamePlayManager::instance != nullptr) {
+        GamePlayManager::instance->LeaveMission();  // a win still in its fireworks is settled now
         GamePlayManager::instance->PlayerResources();
     }
     GameManager::isGamePlayRunning = false;

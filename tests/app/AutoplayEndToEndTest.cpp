@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the executable and returns its standard output; `status` gets the exit status.
-std::string RunSkyward(const std::string& arguments, int& status) {
-    const std::string command = std::string(SKYWARD_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+std::string RunSkyward(const std::string& arguments, int& status, const std::string& environment = "") {
+    const std::string command =
+        environment + std::string(SKYWARD_EXECUTABLE) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     if (pipe == nullptr) {
@@ -96,6 +97,41 @@ TEST(AutoplayEndToEnd, TheLastMissionOfEachCampaignIsWonByTheMainBossFall) {
         EXPECT_GT(pickups, 0) << "pickups were collected into the tally";
     }
     fs::remove_all(root);
+}
+
+// With no marketplace reachable, what one run earns is still there in the next run: the totals of the
+// second run's line are the two runs' gains added up.
+TEST(AutoplayEndToEnd, TotalsEarnedOfflineCarryOverToTheNextRun) {
+    const fs::path data = fs::path(::testing::TempDir()) / ("skyward-offline-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // A loopback port nothing listens on: no service answers.
+    const std::string noServices =
+        "SKYWARD_MARKETPLACE_ENDPOINT=http://127.0.0.1:9/graphql "
+        "SKYWARD_CONNECTIVITY_PROBE_URL=http://127.0.0.1:9/ ";
+    std::vector<int32_t> sum(22, 0);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int status = -1;
+        const std::string out =
+            RunSkyward("--headless --data-dir " + data.string() + " --autoplay 0:1", status, noServices);
+        EXPECT_EQ(status, 0) << out;
+        std::map<std::string, std::string> fields = SummaryFields(out);
+        ASSERT_TRUE(fields.contains("totals")) << "no totals in:\n" << out;
+        const std::vector<int32_t> gained = Counts(fields["gained"]);
+        const std::vector<int32_t> totals = Counts(fields["totals"]);
+        ASSERT_EQ(gained.size(), 22u);
+        ASSERT_EQ(totals.size(), 22u);
+        int32_t earned = 0;
+        for (size_t k = 0; k < sum.size(); ++k) {
+            sum[k] += gained[k];
+            earned += gained[k];
+        }
+        EXPECT_GT(earned, 0) << "the mission kept some resources";
+        EXPECT_EQ(totals, sum);
+    }
+    EXPECT_TRUE(fs::exists(data / "ResourceLedger.json"));
+    fs::remove_all(data);
 }
 
 }  // namespace

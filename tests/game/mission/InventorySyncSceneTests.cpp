@@ -49,6 +49,10 @@ std::string InventoryPage(const std::vector<std::pair<int, int32_t>>& counts, co
         .dump();
 }
 
+std::string ProfileAnswer(const std::string& id) {
+    return nlohmann::json{{"data", {{"getMyProfile", {{"id", id}, {"name", "Pilot " + id}}}}}}.dump();
+}
+
 class InventorySyncScene : public ::testing::Test {
   protected:
     InventorySyncScene() {
@@ -73,11 +77,13 @@ class InventorySyncScene : public ::testing::Test {
         settings.Set("marketplace.queryDocuments", SKYWARD_CONTENT_DIR "/graphql");
         settings.Set("marketplace.gameId", "G1");
         house.Configure(settings);
-        const engine::ObjectHandle flow = make("UI");
-        screens_ = &scene.Get(flow)->AddComponent<ResourceScreens>();
-        manager_ = &scene.Get(make("Game"))->AddComponent<GamePlayManager>();
-        manager_->ScreenFlow.Bind(engine::ObjectRef(scene, flow));
-        manager_->LoadingPopup = engine::ObjectRef(scene, loading_);
+        flow_ = make("UI");
+        screens_ = &scene.Get(flow_)->AddComponent<ResourceScreens>();
+        house_ = &house;
+        MakeManager();
+        // A signed-in player: the fetches first ask whose inventory they read.
+        house.graphApi.SetAccessToken("token-1");
+        Answer("getMyProfile", {ProfileAnswer("player-1")});
         transport_->SetHandler([this](const engine::HttpRequest& request) {
             const std::string query = nlohmann::json::parse(request.body).at("query").get<std::string>();
             for (const auto& [operation, answers] : answers_) {
@@ -99,7 +105,40 @@ class InventorySyncScene : public ::testing::Test {
         engine::CloseAppStorage();
     }
 
-    void Frames(int count = 8) {
+    void MakeManager() {
+        engine::Scene& scene = engine_.GetScene();
+        game_ = scene.CreateObject("Game");
+        manager_ = &scene.Get(game_)->AddComponent<GamePlayManager>();
+        manager_->ScreenFlow.Bind(engine::ObjectRef(scene, flow_));
+        manager_->LoadingPopup = engine::ObjectRef(scene, loading_);
+    }
+    // The scene's mission controller is made anew, as a reload of the scene does; the totals held in
+    // GameManager stay.
+    void ReloadController() {
+        engine_.GetScene().Destroy(game_);
+        Frames(1);
+        MakeManager();
+    }
+    // Another player signs in on this device.
+    void SignInAs(const std::string& token, const std::string& player) {
+        house_->graphApi.SetAccessToken(token);
+        Answer("getMyProfile", {ProfileAnswer(player)});
+    }
+    void Fetch(std::vector<std::string> pages) {
+        Answer("getMyInventorybyGame", std::move(pages));
+        manager_->PlayerResources();
+        Frames();
+    }
+    std::string LastPush() const {
+        for (auto sent = sent_.rbegin(); sent != sent_.rend(); ++sent) {
+            if (sent->find("pushInventory") != std::string::npos) {
+                return *sent;
+            }
+        }
+        return "";
+    }
+
+    void Frames(int count = 20) {
         for (int i = 0; i < count; ++i) {
             engine_.Step(1.0 / 60.0);
         }
@@ -133,8 +172,13 @@ class InventorySyncScene : public ::testing::Test {
     engine::ObjectHandle dialog_;
     engine::ObjectHandle loading_;
     ResourceScreens* screens_ = nullptr;
+    engine::ObjectHandle flow_;
+    engine::ObjectHandle game_;
+    Halvorn::AuctionHouse* house_ = nullptr;
     GamePlayManager* manager_ = nullptr;
 };
+
+constexpr int32_t kFourWood[kResourceKindCount] = {0, 0, 0, 0, 4};
 
 TEST_F(InventorySyncScene, AFetchFollowsEveryPageBeforeApplyingTheTotals) {
     GameManager::Iron = 7;
@@ -238,6 +282,64 @@ TEST_F(InventorySyncScene, TheGameScoreIsPushedWhenItExceedsTheStoredOne) {
         }
     }
     EXPECT_FALSE(DialogShown());
+}
+
+TEST_F(InventorySyncScene, SignInAppliesTheChangeMadeBeforeItOnceAndClearsItWhenAccepted) {
+    manager_->AddResources(kFourWood);  // a mission won before signing in
+    Frames();
+    EXPECT_EQ(Sent("pushInventory"), 0) << "the service's totals are not known yet";
+    EXPECT_EQ(manager_->Ledger().Current().unaccepted[kWood], 4);
+
+    Answer("pushInventory", {R"({"data":{"pushInventory":true}})"});
+    Fetch({InventoryPage({{kWood, 10}}, "")});
+    EXPECT_EQ(GameManager::Wood, 14);
+    EXPECT_EQ(manager_->Ledger().Owner(), "player-1");
+    ASSERT_EQ(Sent("pushInventory"), 1);
+    EXPECT_NE(LastPush().find("itemCount: 14"), std::string::npos) << LastPush();
+    EXPECT_FALSE(manager_->Ledger().Current().HasUnaccepted()) << "accepted: nothing is left to add";
+
+    Fetch({InventoryPage({{kWood, 14}}, "")});
+    EXPECT_EQ(GameManager::Wood, 14) << "the change is not added a second time";
+    Fetch({InventoryPage({{kWood, 11}}, "")});
+    EXPECT_EQ(GameManager::Wood, 11) << "the marketplace's count holds (3 Wood sold there)";
+    EXPECT_EQ(Sent("pushInventory"), 1);
+}
+
+TEST_F(InventorySyncScene, ASecondPlayerDoesNotInheritTheFirstPlayersTotalsOrChange) {
+    FetchOnce();  // player-1 holds 10 Wood
+    Answer("pushInventory", {R"({"data":{"pushInventory":false}})"});
+    manager_->AddResources(kFourWood);  // not accepted: player-1's change stays open
+    Frames();
+    ASSERT_EQ(GameManager::Wood, 14);
+    const int pushesBefore = Sent("pushInventory");
+
+    SignInAs("token-2", "player-2");
+    Answer("pushInventory", {R"({"data":{"pushInventory":true}})"});
+    Fetch({InventoryPage({{kIron, 5}}, "")});
+    EXPECT_EQ(manager_->Ledger().Owner(), "player-2");
+    EXPECT_EQ(GameManager::Wood, 0) << "none of player-1's Wood shows for player-2";
+    EXPECT_EQ(GameManager::Iron, 5);
+    EXPECT_EQ(Sent("pushInventory"), pushesBefore) << "player-2 has nothing unaccepted to push";
+
+    SignInAs("token-3", "player-1");
+    Fetch({InventoryPage({{kWood, 10}}, "")});
+    EXPECT_EQ(GameManager::Wood, 14) << "player-1's open change waited for player-1";
+    EXPECT_EQ(GameManager::Iron, 0);
+    EXPECT_NE(LastPush().find("itemCount: 14"), std::string::npos) << LastPush();
+}
+
+TEST_F(InventorySyncScene, AReloadWithTotalsHeldCountsThemOnce) {
+    Answer("pushInventory", {R"({"data":{"pushInventory":true}})"});
+    Fetch({InventoryPage({{kWood, 50}}, "")});
+    ASSERT_EQ(GameManager::Wood, 50);
+    ReloadController();
+
+    manager_->AddResources(kFourWood);
+    Fetch({"{}"});
+    EXPECT_EQ(GameManager::Wood, 54);
+    Fetch({InventoryPage({{kWood, 50}}, "")});
+    EXPECT_EQ(GameManager::Wood, 54) << "the held 50 are the service's, only the 4 earned are added";
+    EXPECT_NE(LastPush().find("itemCount: 54"), std::string::npos) << LastPush();
 }
 
 }  // namespace

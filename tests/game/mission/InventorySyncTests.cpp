@@ -144,26 +144,29 @@ class InventorySyncTest : public ::testing::Test {
   protected:
     // A first fetch that succeeds, so that pushes may start.
     void FetchOnce(std::vector<Halvorn::Inventory> entries = {Entry(kWood, 10)}) {
-        ASSERT_EQ(sync_.FetchAnswered(sync_.StartFetch(), entries, totals_),
+        ASSERT_EQ(sync_.FetchAnswered(sync_.StartFetch(), entries, totals_, unaccepted_),
                   InventorySync::FetchOutcome::Applied);
     }
 
     InventorySync sync_;
     ResourceVector totals_ = Filled(0);
+    ResourceVector unaccepted_ = Filled(0);  // the part of the totals the service has not accepted
 };
 
 TEST_F(InventorySyncTest, NothingIsPushedBeforeAFetchHasSucceeded) {
     EXPECT_FALSE(sync_.StartPush());
     const InventorySync::FetchId failed = sync_.StartFetch();
-    EXPECT_EQ(sync_.FetchAnswered(failed, std::nullopt, totals_), InventorySync::FetchOutcome::Ignored);
+    EXPECT_EQ(sync_.FetchAnswered(failed, std::nullopt, totals_, unaccepted_),
+              InventorySync::FetchOutcome::Ignored);
     EXPECT_FALSE(sync_.StartPush()) << "a failed fetch tells nothing about the service's totals";
 }
 
 TEST_F(InventorySyncTest, EarningsBeforeTheFirstFetchAreAddedToItAndPushed) {
     totals_[kWood] = 4;  // a mission won while the service was out of reach
+    unaccepted_[kWood] = 4;
     ASSERT_FALSE(sync_.StartPush());
-    const auto outcome =
-        sync_.FetchAnswered(sync_.StartFetch(), std::vector{Entry(kWood, 10), Entry(kIron, 3)}, totals_);
+    const auto outcome = sync_.FetchAnswered(
+        sync_.StartFetch(), std::vector{Entry(kWood, 10), Entry(kIron, 3)}, totals_, unaccepted_);
     EXPECT_EQ(outcome, InventorySync::FetchOutcome::PushAgain);
     EXPECT_EQ(totals_[kWood], 14);
     EXPECT_EQ(totals_[kIron], 3);
@@ -178,7 +181,7 @@ TEST_F(InventorySyncTest, AFailedPushKeepsTheTotalsUntilAPushSucceeds) {
     sync_.PushAnswered(*push, false);
     EXPECT_TRUE(sync_.Unsynchronised());
     const InventorySync::FetchId fetch = sync_.StartFetch();
-    EXPECT_EQ(sync_.FetchAnswered(fetch, std::vector{Entry(kWood, 10)}, totals_),
+    EXPECT_EQ(sync_.FetchAnswered(fetch, std::vector{Entry(kWood, 10)}, totals_, unaccepted_),
               InventorySync::FetchOutcome::PushAgain);
     EXPECT_EQ(totals_[kWood], 14) << "the service's older total must not overwrite the earned one";
 
@@ -186,7 +189,7 @@ TEST_F(InventorySyncTest, AFailedPushKeepsTheTotalsUntilAPushSucceeds) {
     ASSERT_TRUE(retry);
     sync_.PushAnswered(*retry, true);
     EXPECT_FALSE(sync_.Unsynchronised());
-    EXPECT_EQ(sync_.FetchAnswered(sync_.StartFetch(), std::vector{Entry(kWood, 9)}, totals_),
+    EXPECT_EQ(sync_.FetchAnswered(sync_.StartFetch(), std::vector{Entry(kWood, 9)}, totals_, unaccepted_),
               InventorySync::FetchOutcome::Applied);
     EXPECT_EQ(totals_[kWood], 9);
 }
@@ -197,7 +200,7 @@ TEST_F(InventorySyncTest, AFetchRequestedBeforeTheLatestPushIsDiscarded) {
     totals_[kWood] = 14;
     const auto push = sync_.StartPush();
     sync_.PushAnswered(*push, true);
-    EXPECT_EQ(sync_.FetchAnswered(early, std::vector{Entry(kWood, 10)}, totals_),
+    EXPECT_EQ(sync_.FetchAnswered(early, std::vector{Entry(kWood, 10)}, totals_, unaccepted_),
               InventorySync::FetchOutcome::Ignored);
     EXPECT_EQ(totals_[kWood], 14);
 }
@@ -214,6 +217,66 @@ TEST_F(InventorySyncTest, OnlyTheLatestPushDecidesWhetherTheTotalsAreSynchronise
     sync_.PushAnswered(*fourth, false);
     sync_.PushAnswered(*third, true);
     EXPECT_TRUE(sync_.Unsynchronised());
+}
+
+// The first fetch of a sign-in puts the unaccepted change on top of what the service answers, and only
+// that: totals held in memory (a scene reload keeps them) are the service's and are not added again.
+struct FirstFetchCase {
+    const char* name;
+    int32_t heldWood;        // the totals before the fetch
+    int32_t unacceptedWood;  // of which not accepted by the service
+    int32_t fetchedWood;
+    int32_t expectedWood;
+    InventorySync::FetchOutcome outcome;
+};
+
+class FirstFetch : public ::testing::TestWithParam<FirstFetchCase> {};
+
+TEST_P(FirstFetch, AddsTheUnacceptedChangeOnceOnTopOfTheFetchedCounts) {
+    const FirstFetchCase& c = GetParam();
+    InventorySync sync;
+    ResourceVector totals = Filled(0);
+    ResourceVector unaccepted = Filled(0);
+    totals[kWood] = c.heldWood;
+    unaccepted[kWood] = c.unacceptedWood;
+    (void)sync.StartPush();  // the change was made before the service was reached: nothing is pushed
+    const InventorySync::FetchId failed = sync.StartFetch();
+    EXPECT_EQ(sync.FetchAnswered(failed, std::nullopt, totals, unaccepted),
+              InventorySync::FetchOutcome::Ignored);
+    EXPECT_EQ(
+        sync.FetchAnswered(sync.StartFetch(), std::vector{Entry(kWood, c.fetchedWood)}, totals, unaccepted),
+        c.outcome);
+    EXPECT_EQ(totals[kWood], c.expectedWood);
+
+    // The push carrying the change is accepted; a later fetch only overwrites.
+    const auto push = sync.StartPush();
+    ASSERT_TRUE(push);
+    EXPECT_TRUE(sync.PushAnswered(*push, true));
+    EXPECT_EQ(
+        sync.FetchAnswered(sync.StartFetch(), std::vector{Entry(kWood, c.expectedWood)}, totals, Filled(0)),
+        InventorySync::FetchOutcome::Applied);
+    EXPECT_EQ(totals[kWood], c.expectedWood);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstFetch,
+    ::testing::Values(
+        FirstFetchCase{"EarnedOffline", 4, 4, 10, 14, InventorySync::FetchOutcome::PushAgain},
+        FirstFetchCase{"ReloadWithTotalsHeld", 54, 4, 50, 54, InventorySync::FetchOutcome::PushAgain},
+        FirstFetchCase{"HeldAndNothingNew", 50, 0, 50, 50, InventorySync::FetchOutcome::Applied},
+        FirstFetchCase{"SpentOfflineBeyondTheService", 0, -6, 4, 0, InventorySync::FetchOutcome::PushAgain}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InventorySyncTest, AnotherSignInReconcilesAgainAndEarlierAnswersNoLongerCount) {
+    FetchOnce();
+    const auto push = sync_.StartPush();
+    const InventorySync::FetchId early = sync_.StartFetch();
+    sync_.NewSession();
+    EXPECT_FALSE(sync_.PushAnswered(*push, true)) << "the push of the previous player";
+    EXPECT_EQ(sync_.FetchAnswered(early, std::vector{Entry(kWood, 3)}, totals_, unaccepted_),
+              InventorySync::FetchOutcome::Ignored);
+    EXPECT_FALSE(sync_.StartPush()) << "nothing is pushed before the new player's first fetch";
+    EXPECT_FALSE(sync_.HasFetched());
 }
 
 }  // namespace

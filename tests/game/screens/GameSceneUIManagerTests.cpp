@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/mission/GamePlayManager.h"
 #include "game/screens/AwayTimeout.h"
 #include "tests/game/screens/ScreenFlowFixture.h"
 
@@ -365,6 +366,60 @@ TEST_F(ScreenFlow, ShieldRunsFiveSecondsThenRechargesInRealTime) {
     EXPECT_GT(gauge->FillAmount, 0);
     EXPECT_LT(gauge->FillAmount, 1);
 }
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A won mission left during its fireworks (the 3 s between the main boss's fall and the won panel):
+// the pending end of mission must not end the mission started next, and the won mission's kept share
+// stays with the player.
+struct LeaveDuringFireworksCase {
+    const char* name;
+    std::vector<const char*> handlers;  // after the pause
+};
+
+class LeaveDuringFireworks : public ScreenFlow,
+                             public ::testing::WithParamInterface<LeaveDuringFireworksCase> {};
+
+TEST_P(LeaveDuringFireworks, EndsTheWonMissionOnceAndKeepsItsReward) {
+    Invoke("HomeStartButtonClick");
+    GamePlayManager& controller = *GamePlayManager::instance;
+    for (int pickup = 0; pickup < 10; ++pickup) {
+        controller.AddToMissionTally(ResourceIndex(PlayerResourcesTypes::Wood));
+    }
+    Object("Levels/Level0").GetTransform().SetLocalPosition({0, -3000});  // the end of the level
+    StepFrames(1);
+    controller.GameOver("Win");
+    StepFrames(30);
+    Invoke("PauseBtnClick");
+    for (const char* handler : GetParam().handlers) {
+        Invoke(handler);
+    }
+    StepFrames(200);
+
+    EXPECT_TRUE(GameManager::isGamePlayRunning) << "the new mission is still being flown";
+    EXPECT_EQ(ShownPanels(), std::vector<int>{4});
+    EXPECT_EQ(GameManager::Wood, 6) << "60 % of the 10 Wood of the won mission";
+    EXPECT_EQ(GameManager::GetCurrentMission(0), 2) << "the win unlocked mission 2, once";
+    EXPECT_FALSE(controller.IsMissionEnding());
+
+    // The restarted mission ends by itself later, once.
+    controller.GameOver("Lose");
+    StepFrames(5);
+    EXPECT_EQ(ShownPanels(), std::vector<int>{8});
+    EXPECT_EQ(GameManager::Wood, 6);
+    EXPECT_EQ(GameManager::GetCurrentMission(0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveDuringFireworks,
+                         ::testing::Values(LeaveDuringFireworksCase{"Restart", {"LevelRestartButtonClick"}},
+                                           LeaveDuringFireworksCase{
+                                               "HomeThenStart",
+                                               {"GameHomeButtonClick", "HomeStartButtonClick"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing
