@@ -13,6 +13,7 @@
 #include "game/mission/LevelScrolling.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
+#include "marketplace/client/AuctionHouse.h"
 #include "tests/app/ShippedGame.h"
 
 namespace app::testing {
@@ -59,6 +60,9 @@ class ShippedScreens : public ShippedGame {
 // The bottom bar's Resources button refreshes the totals from the marketplace behind a loading
 // overlay, with its own button lit, and shows the fetched counts.
 TEST_F(ShippedScreens, ResourcesButtonShowsLoadingThenTheMarketplaceInventory) {
+    // A signed-in player: the fetch first asks whose inventory it reads.
+    Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
+    AnswerGraphQL("getMyProfile", {{"data", {{"getMyProfile", {{"id", "player-1"}, {"name", "Pilot"}}}}}});
     GoHome();
     AnswerGraphQL("getMyInventorybyGame", InventoryAnswer(12, 3));
     Click("UI/BottomBar/Button2");
