@@ -283,14 +283,23 @@ TEST_F(RenderPassTest, OutlinedTextHasABorderOfTheOutlineColour) {
 }
 
 TEST_F(RenderPassTest, HostileTextNeitherCrashesNorStopsTheFrame) {
-    auto& label = MakeObject("Label").AddComponent<TextLabel>();
+    TextLabel& label = AddLabel("", 24);
     label.Text = std::string("bad \xC3\x28 \xF0\x28\x8C\x28 \xFF\xFE end") + std::string(1, '\0') + "after";
     label.FontSize = 9999;  // clamped
     label.WrapWidth = -5;
-    DrawFrame();
+    // Drawn after the label: it must still land whatever the label met.
+    AddImage(MakeObject("After", {-220, 420}), {20, 20}, kRedColor);
+    const ScreenRect labelBox{70, 450, 400, 60};
+
+    const CanvasPixels damaged = DrawFrame();
+    EXPECT_GT(CountLitPixels(damaged, labelBox), 0) << "the readable part of the text is drawn";
+    EXPECT_TRUE(Near(damaged.At(50, 60), kRed));
+
     label.Text = std::string(5000, 'W');
     label.FontSize = 24;
-    DrawFrame();
+    const CanvasPixels endless = DrawFrame();
+    EXPECT_GT(CountLitPixels(endless, labelBox), 100);
+    EXPECT_TRUE(Near(endless.At(50, 60), kRed));
 }
 
 TEST_F(RenderPassTest, WrappedTextGrowsDownward) {

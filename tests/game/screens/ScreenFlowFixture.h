@@ -1,7 +1,8 @@
 // A small game scene for the screen-flow tests: GameSceneUIManager with its 17 panels, bottom bar,
-// toggles, campaign labels, mission slots, resource labels, HUD labels, banners and repair bar; the
-// mission controller with five scrolling campaign levels; a sound manager over a recording audio
-// backend; and a marker object that tells whether the scene was rebuilt. Built from scene JSON.
+// toggles, campaign labels, mission slots, resource labels, HUD labels and support effects, banners and
+// repair bar; the mission controller with five scrolling campaign levels; a sound manager over a
+// recording audio backend; and a marker object that tells whether the scene was rebuilt. Built from
+// scene JSON.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ using Json = nlohmann::json;
 
 inline Json Named(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
     return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+}
+inline Json Inactive(Json object) {
+    object["active"] = false;
+    return object;
 }
 inline Json ImageComponent() {
     return {{"type", "Image"}};
@@ -87,9 +92,7 @@ inline std::string ScreenSceneText() {
     }
     Json banners = Json::array();
     for (int i = 0; i < 4; ++i) {
-        Json banner = Named("Banner" + std::to_string(i));
-        banner["active"] = false;
-        banners.push_back(banner);
+        banners.push_back(Inactive(Named("Banner" + std::to_string(i))));
     }
     const Json manager = {{"type", "GameSceneUIManager"},
                           {"fields",
@@ -119,6 +122,8 @@ inline std::string ScreenSceneText() {
                             {"HitBGGlowObj", "UI/Hud/Glow"},
                             {"ShieldPowerupFillImg", "UI/Hud/ShieldGauge"},
                             {"AirSupportFillImg", "UI/Hud/AirGauge"},
+                            {"ShieldParticleObj", Refs("UI/Hud/Shield", 2)},
+                            {"AirSupportObj", Refs("UI/Hud/Wingman", 2)},
                             {"TemperObjs", Refs("UI/Banners/Banner", 4)},
                             {"RepairingFillObj", "UI/RepairFill"},
                             {"RepairingLoadingTxt", "UI/RepairLabel"}}}};
@@ -144,11 +149,13 @@ inline std::string ScreenSceneText() {
                Named("PauseSoundToggle", {ImageComponent()}), Named("VibrateToggle", {ImageComponent()}),
                Named("PauseVibrateToggle", {ImageComponent()}), Named("Campaigns", Json::array(), campaigns),
                Named("Slots", Json::array(), slots), Named("Resources", Json::array(), labels),
-               Named("Hud", Json::array(),
-                     {Named("MissionNo", {LabelComponent()}), Named("Name", {LabelComponent()}),
-                      Named("Score", {LabelComponent()}), Named("Best", {LabelComponent()}),
-                      Named("MiniBoss"), Named("MainBoss"), Named("Glow"),
-                      Named("ShieldGauge", {ImageComponent()}), Named("AirGauge", {ImageComponent()})}),
+               Named(
+                   "Hud", Json::array(),
+                   {Named("MissionNo", {LabelComponent()}), Named("Name", {LabelComponent()}),
+                    Named("Score", {LabelComponent()}), Named("Best", {LabelComponent()}), Named("MiniBoss"),
+                    Named("MainBoss"), Named("Glow"), Named("ShieldGauge", {ImageComponent()}),
+                    Named("AirGauge", {ImageComponent()}), Inactive(Named("Shield0")),
+                    Inactive(Named("Shield1")), Inactive(Named("Wingman0")), Inactive(Named("Wingman1"))}),
                Named("Banners", Json::array(), banners), Named("RepairFill", {ImageComponent()}),
                Named("RepairLabel", {LabelComponent()})})}}};
     return scene.dump();
