@@ -148,4 +148,23 @@ void Canvas::DrawRadial(const Texture* texture, const ScreenRect& rect, Color ti
                        rimCount + 1, indices.data(), indexCount);
 }
 
+void Canvas::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 1e-4f || width <= 0.0f) {
+        return;
+    }
+    // Half the width along the segment's normal on either side.
+    const float nx = -dy / length * width * 0.5f;
+    const float ny = dx / length * width * 0.5f;
+    const SDL_Color c = ToSdl(color);
+    const std::array<SDL_Vertex, 4> vertices{
+        SDL_Vertex{{from.x + nx, from.y + ny}, c, {0, 0}}, SDL_Vertex{{to.x + nx, to.y + ny}, c, {1, 0}},
+        SDL_Vertex{{to.x - nx, to.y - ny}, c, {1, 1}}, SDL_Vertex{{from.x - nx, from.y - ny}, c, {0, 1}}};
+    const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
 }  // namespace engine

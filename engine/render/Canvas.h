@@ -1,9 +1,10 @@
 // Canvas: the drawing operations renderers use on the logical canvas: solid rectangles, textured
-// quads with tint, rotation and flips, partial (filled) quads and radial fills, all under a clip
+// quads with tint, rotation and flips, partial (filled) quads, radial fills and lines, all under a clip
 // rectangle. Coordinates are logical canvas pixels (origin top-left, y down).
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Vec2.h"
 #include "engine/render/ScreenRect.h"
 
 struct SDL_Renderer;
@@ -47,6 +48,9 @@ class Canvas {
     // The pie slice of `rect` that starts at the top and sweeps `amount` (0..1) of a full turn,
     // clockwise or counter-clockwise: a radial progress gauge.
     void DrawRadial(const Texture* texture, const ScreenRect& rect, Color tint, float amount, bool clockwise);
+    // A straight line of `width` canvas pixels from `from` to `to` (a quad along the segment), for
+    // charts and rules; a zero-length line draws nothing.
+    void DrawLine(Vec2 from, Vec2 to, float width, Color color);
 
   private:
     SDL_Renderer* renderer_;

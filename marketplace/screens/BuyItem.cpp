@@ -53,7 +53,8 @@ void BuyItem::Show(const Auction& lot, AuctionList list, UtcTime now) {
     if (list == AuctionList::Buy) {
         describe = [self] {
             if (BuyItem* row = self.Get(); row != nullptr && row->lot_.gameItem) {
-                ItemDescPopup::Show(row->lot_.gameItem->description.value_or(""));
+                ItemDescPopup::Show(row->lot_.gameItem->description.value_or(""),
+                                    row->lot_.gameItem->itemId.value_or(""));
             }
         };
     }

@@ -5,10 +5,13 @@
 
 namespace Halvorn {
 
-void ItemDescPopup::Show(const std::string& description) {
+void ItemDescPopup::Show(const std::string& description, const std::string& itemId) {
     if (ItemDescPopup* popup = SharedPopup<ItemDescPopup>(&UIManager::itemDescPopup)) {
         SetLabel(popup->descriptionText, description);
         SetObjectActive(UIManager::instance->itemDescPopup, true);
+        if (PriceChart* chart = popup->priceChart.Get()) {
+            chart->Load(itemId);  // once shown, so the chart's request runs
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 // SellFields: the handlers of the five linked inputs and the posting check.
 #include "marketplace/screens/SellFields.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Halvorn {
 
 void SellFields::QuantityChanged(const std::string& text) {
@@ -78,6 +81,18 @@ void SellFields::Reset() {
     f_.quantity.SetText("1");
     f_.buyoutItem.SetText("0");
     f_.startingBidItem.SetText("0");
+}
+
+bool SellFields::Suggest(std::optional<double> median, double bidFraction) {
+    if (!median || !(*median > 0.0)) {
+        return false;
+    }
+    const auto cents = [](double price) { return std::max(0.01, std::round(price * 100.0) / 100.0); };
+    const double buyout = cents(*median);
+    const double bid = std::min(buyout, cents(*median * (1.0 - std::clamp(bidFraction, 0.0, 1.0))));
+    Write(f_.buyoutItem, float(buyout));
+    Write(f_.startingBidItem, float(bid));
+    return true;
 }
 
 void SellFields::Open(const std::string& held) {

@@ -4,6 +4,7 @@
 // - Q above A becomes A; the mark shows whether Q equals A.
 // - Bi or Si emptied: its total becomes 0. Si above Bi becomes Bi (a starting bid above the buyout).
 // - A per-item price rewrites its total (times Q); a total rewrites its per-item price (divided by Q).
+// - The suggested price fills Bi with the recent median and Si a set fraction below it.
 // - Posting needs Q to be a whole number from 1 to A (the message line says why otherwise) and positive
 //   per-item prices (nothing happens otherwise).
 #pragma once
@@ -59,6 +60,10 @@ class SellFields {
     void Max();
     // Q "1", prices "0" (the totals follow).
     void Reset();
+    // The suggested price: Bi becomes the recent median unit price and Si `bidFraction` below it (0.2:
+    // a fifth lower), both to the hundredth and at least 0.01; the totals follow and the player may
+    // still change them. No median (no recent sales): nothing changes, and false is returned.
+    bool Suggest(std::optional<double> median, double bidFraction);
     // The form opened for a holding of `held`: A and Q "1".
     void Open(const std::string& held);
 

@@ -16,8 +16,9 @@ bool SellItem::Show(const Inventory& holding) {
     const std::string description = holding.gameItem ? holding.gameItem->description.value_or("") : "";
     SetLabel(itemNameText, holding.gameItem ? holding.gameItem->itemName.value_or("") : "");
     SetLabel(availableText, std::to_string(holding.ItemCount));
-    BindButton(itemImageButton, [description] { ItemDescPopup::Show(description); });
-    BindButton(itemNameButton, [description] { ItemDescPopup::Show(description); });
+    const std::string itemId = holding.gameItem ? holding.gameItem->itemId.value_or("") : "";
+    BindButton(itemImageButton, [description, itemId] { ItemDescPopup::Show(description, itemId); });
+    BindButton(itemNameButton, [description, itemId] { ItemDescPopup::Show(description, itemId); });
     BindButton(sellButton, [self = RefTo(*this)] {
         SellItem* row = self.Get();
         SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel);

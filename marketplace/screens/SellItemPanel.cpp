@@ -50,6 +50,9 @@ void SellItemPanel::Open(const SellItem& row) {
     fields_.Open(available);
     ShowMaxSign();
     SetObjectActive(engine::ObjectRef(GetScene(), Handle()), true);
+    if (PriceChart* chart = priceChart.Get()) {
+        chart->Load(holding_.gameItem ? holding_.gameItem->itemId.value_or("") : "");
+    }
     BindButton(confirmButton, [this] { Post(); });
     BindButton(resetAllButton, [this] {
         fields_.Reset();
@@ -64,6 +67,13 @@ void SellItemPanel::ShowMaxSign() {
     if (engine::Image* mark = MaxSignObj.Get()) {
         mark->SetSprite(fields_.atMaximum ? MaxTrueSign : MaxFalseSign);
     }
+}
+
+void SellItemPanel::SuggestPriceButton() {
+    const PriceChart* chart = priceChart.Get();
+    const bool filled =
+        fields_.Suggest(chart != nullptr ? chart->RecentMedian() : std::nullopt, suggestedBidFraction);
+    SetLabel(messageText, filled ? "" : "No recent sales to suggest a price from.");
 }
 
 void SellItemPanel::MaxButton() {

@@ -11,6 +11,7 @@
 #include "engine/ui/TextInput.h"
 #include "marketplace/client/ItemRecords.h"
 #include "marketplace/screens/InputTextField.h"
+#include "marketplace/screens/PriceChart.h"
 #include "marketplace/screens/SellFields.h"
 
 namespace Halvorn {
@@ -42,10 +43,15 @@ class SellItemPanel : public engine::Component {
     engine::ComponentRef<engine::TextLabel> QtyWithNameTxt;
     engine::ComponentRef<engine::TextLabel> messageText;  // why a quantity cannot be sold
     engine::ObjectRef ConfirmPanel;
+    engine::ComponentRef<PriceChart> priceChart;  // the item's 30-day price chart
+    float suggestedBidFraction = 0.2f;            // the suggested start bid lies this fraction below
 
     void Start() override;  // subscribes to the inputs, once
     void Open(const SellItem& row);
     void MaxButton();
+    // Fills the per-item buyout with the chart's recent median and the start bid a fraction below;
+    // with no recent sales nothing is filled and the message line says so.
+    void SuggestPriceButton();
     void PostBtnClick();
     void Post();
 

@@ -64,6 +64,11 @@ void RegisterSellFormActions() {
             form->MaxButton();
         }
     });
+    engine::UiActions::Register("SellItemPanel.SuggestPriceButton", [](std::string_view) {
+        if (SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel)) {
+            form->SuggestPriceButton();
+        }
+    });
     engine::UiActions::Register("SellItemPanel.PostBtnClick", [](std::string_view) {
         if (SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel)) {
             form->PostBtnClick();
@@ -79,6 +84,7 @@ void RegisterSellFormActions() {
 }  // namespace
 
 void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
+    RegisterPriceChart(registry);
     registry.Register<TradeScreens>("TradeScreens", [](engine::Fields<TradeScreens>&) {});
     registry.Register<BuyItem>("BuyItem", [](engine::Fields<BuyItem>& f) {
         f.Field("itemImage", &BuyItem::itemImage)
@@ -104,7 +110,8 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("totalQuantityInputField", &BidPopup::totalQuantityInputField);
     });
     registry.Register<ItemDescPopup>("ItemDescPopup", [](engine::Fields<ItemDescPopup>& f) {
-        f.Field("descriptionText", &ItemDescPopup::descriptionText);
+        f.Field("descriptionText", &ItemDescPopup::descriptionText)
+            .Field("priceChart", &ItemDescPopup::priceChart);
     });
     registry.Register<ProfilePopup>("ProfilePopup", [](engine::Fields<ProfilePopup>& f) {
         f.Field("usernameText", &ProfilePopup::usernameText)
@@ -143,7 +150,9 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("MaxFalseSign", &P::MaxFalseSign)
             .Field("QtyWithNameTxt", &P::QtyWithNameTxt)
             .Field("messageText", &P::messageText)
-            .Field("ConfirmPanel", &P::ConfirmPanel);
+            .Field("ConfirmPanel", &P::ConfirmPanel)
+            .Field("priceChart", &P::priceChart)
+            .Field("suggestedBidFraction", &P::suggestedBidFraction);
     });
     registry.Register<AuctionItem>("AuctionItem", [](engine::Fields<AuctionItem>& f) {
         f.Field("itemImage", &AuctionItem::itemImage)

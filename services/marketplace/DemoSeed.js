@@ -1,8 +1,10 @@
 // Demo data for a first start: a few players with holdings, scores and running lots (some with bids),
 // so the marketplace looks lived in. Applied once per database: the process that makes the first demo
 // player seeds the rest; any other finds it made and leaves it.
+import { ulid } from '../common/ids.js';
 import { toCents } from './Money.js';
 import { gameIds } from './migrations.js';
+import { dayMs, recordSale } from './PriceHistory.js';
 
 const pilots = [
   { name: 'Skyhawk', title: 'Squadron Leader', score: 48200, balance: 420 },
@@ -60,6 +62,7 @@ export async function seedDemoData(marketplace, storage, clock) {
       );
     }
   }
+  await seedDemoSales(storage, gameId, items, now);
   // A few bids between the demo pilots, so some lots show a highest bidder.
   const lots = await marketplace.auctions.list({ gameId }, { limit: 100 });
   for (const [index, lot] of lots.auctions.entries()) {
@@ -67,4 +70,38 @@ export async function seedDemoData(marketplace, storage, clock) {
     const bidder = pilots.find((pilot) => demoPlayerId(pilot.name) !== lot.sellerProfile.id);
     await marketplace.auctions.bid(demoPlayerId(bidder.name), lot.id, toCents(lot.bid + 0.5));
   }
+}
+
+// A month of past sales between the demo pilots for the first items, so their price charts have
+// something to show: closed lots with their sales only (balances and holdings stay as seeded). One
+// item has a day with a sale far above its usual price.
+async function seedDemoSales(storage, gameId, items, now) {
+  const pilotIds = pilots.map((pilot) => demoPlayerId(pilot.name));
+  await storage.transaction(async (tx) => {
+    for (let itemIndex = 0; itemIndex < 6; itemIndex++) {
+      const item = items[itemIndex];
+      const base = 2 + itemIndex * 1.5;
+      for (let daysAgo = 29; daysAgo >= 0; daysAgo--) {
+        if ((daysAgo + itemIndex) % 4 === 1) continue; // some days without sales
+        const sales = 1 + ((daysAgo * 7 + itemIndex) % 3);
+        for (let n = 0; n < sales; n++) {
+          const at = now - daysAgo * dayMs - (n + 1) * 3_600_000;
+          const quantity = 1 + ((daysAgo + n) % 4);
+          const swing = 1 + 0.25 * Math.sin((daysAgo + n * 3 + itemIndex) / 3);
+          const outlier = itemIndex === 0 && daysAgo === 10 && n === 0 ? 6 : 1;
+          const price = toCents(base * swing * outlier * quantity);
+          const seller = pilotIds[(daysAgo + n) % pilotIds.length];
+          const buyer = pilotIds[(daysAgo + n + 1) % pilotIds.length];
+          const id = ulid(at);
+          await tx.run(
+            `INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, buyer_id, status, created_at,
+                                          expires_at, closed_at)
+             VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'sold', ?, ?, ?)`,
+            [id, gameId, item.item_id, seller, quantity, Math.max(1, Math.round(price / 2)), price, buyer, at - dayMs, at + dayMs, at],
+          );
+          await recordSale(tx, { auctionId: id, itemId: item.item_id, priceCents: price, quantity, now: at });
+        }
+      }
+    }
+  });
 }

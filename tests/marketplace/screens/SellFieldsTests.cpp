@@ -86,6 +86,48 @@ TEST_F(SellFieldsTest, CommaCultureReadsAndWritesCommas) {
     EXPECT_EQ(bi_.Text(), "1,5");
 }
 
+TEST_F(SellFieldsTest, SuggestedPriceFillsTheBuyoutWithTheMedianAndTheBidAFractionBelow) {
+    struct Case {
+        const char* label;
+        std::optional<double> median;
+        double fraction;
+        bool filled;
+        const char* buyout;
+        const char* bid;
+    };
+    const Case cases[] = {
+        {"median 2.5, a fifth below", 2.5, 0.2, true, "2.5", "2"},
+        {"rounded to the hundredth", 1.0 / 3.0, 0.2, true, "0.33", "0.27"},
+        {"a tiny median keeps a price of at least 0.01", 0.001, 0.5, true, "0.01", "0.01"},
+        {"no sales: nothing filled", std::nullopt, 0.2, false, "7", "3"},
+        {"a zero median: nothing filled", 0.0, 0.2, false, "7", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        q_.Type("3");
+        bi_.Type("7");
+        si_.Type("3");
+        EXPECT_EQ(fields_->Suggest(c.median, c.fraction), c.filled);
+        EXPECT_EQ(bi_.Text(), c.buyout);
+        EXPECT_EQ(si_.Text(), c.bid);
+    }
+    // The totals follow, and the player can still change the suggestion.
+    fields_->Suggest(2.5, 0.2);
+    EXPECT_EQ(bt_.Text(), "7.5");
+    EXPECT_EQ(st_.Text(), "6");
+    bi_.Type("3");
+    EXPECT_EQ(bt_.Text(), "9");
+}
+
+TEST_F(SellFieldsTest, SuggestedPriceIsWrittenInTheCulturesFormat) {
+    Link({','});
+    q_.Type("2");
+    EXPECT_TRUE(fields_->Suggest(1.25, 0.2));
+    EXPECT_EQ(bi_.Text(), "1,25");
+    EXPECT_EQ(si_.Text(), "1");
+    EXPECT_EQ(bt_.Text(), "2,5");
+}
+
 TEST_F(SellFieldsTest, MaxAndReset) {
     fields_->Max();
     EXPECT_EQ(q_.Text(), "5");
