@@ -2,8 +2,11 @@
 // client's A with the salt, B and a SECRET_BLOCK that seals the session key, the user and the client id;
 // RespondToAuthChallenge checks the claim signature against that key in constant time and answers with
 // tokens from the services' issuer. Failed proofs count towards a lockout that doubles from the fifth
-// failure on. Changes that must stick even when the operation fails (failure counts, code attempts) are
-// committed first and the error is raised after.
+// failure on. A proof (the claim signature, or the previous password of ChangePassword) is checked and
+// counted in one transaction that holds the user's row, so proofs sent at once are checked one after
+// another: however many arrive together, at most the lockout's number of wrong ones is checked before
+// the account locks. Changes that must stick even when the operation fails (failure counts, code
+// attempts) are committed first and the error is raised after.
 import crypto from 'node:crypto';
 import { errors, UserPoolError } from './errors.js';
 import { emailOf, object, text, usernameKey } from './parameters.js';
@@ -37,16 +40,32 @@ export class UserPool {
     return user.locked_until > this.clock.now();
   }
 
-  // Counts one failed proof and sets the lockout from the threshold on: 1 s, 2 s, 4 s ... up to the cap.
-  async #countFailure(sub) {
-    await this.storage.transaction(async (tx) => {
-      const user = await tx.get(`SELECT failed_attempts FROM userpool_users WHERE sub = ?${tx.forUpdate}`, [sub]);
-      if (!user) return;
-      const failures = user.failed_attempts + 1;
-      const over = failures - this.settings.lockoutAfterFailures;
-      const lockSeconds = over < 0 ? 0 : Math.min(2 ** over, this.settings.lockoutMaxSeconds);
-      const lockedUntil = lockSeconds ? this.clock.now() + lockSeconds * 1000 : 0;
-      await tx.run('UPDATE userpool_users SET failed_attempts = ?, locked_until = ? WHERE sub = ?', [failures, lockedUntil, sub]);
+  // Inside a transaction that holds the user's row: counts one failed proof and sets the lockout from the
+  // threshold on: 1 s, 2 s, 4 s ... up to the cap.
+  async #countFailure(tx, user) {
+    const failures = user.failed_attempts + 1;
+    const over = failures - this.settings.lockoutAfterFailures;
+    const lockSeconds = over < 0 ? 0 : Math.min(2 ** over, this.settings.lockoutMaxSeconds);
+    const lockedUntil = lockSeconds ? this.clock.now() + lockSeconds * 1000 : 0;
+    await tx.run('UPDATE userpool_users SET failed_attempts = ?, locked_until = ? WHERE sub = ?', [failures, lockedUntil, user.sub]);
+  }
+
+  // Checks one proof of the user's password in a transaction that holds the user's row:
+  // before(tx, user) may refuse first (an error to raise, uncounted); proven(user) tells whether the
+  // proof holds (a wrong one is counted); after(tx, user) runs when it holds. Resolves to the user row
+  // as it was locked; raises the pool's error once the transaction has committed.
+  #checkProof(sub, { before, proven, after }) {
+    return this.#inTransaction(async (tx) => {
+      const user = await tx.get(`SELECT * FROM userpool_users WHERE sub = ?${tx.forUpdate}`, [sub]);
+      if (!user) return errors.userNotFound();
+      const refused = await before?.(tx, user);
+      if (refused) return refused;
+      if (this.#lockedOut(user)) return errors.attemptsExceeded();
+      if (!proven(user)) {
+        await this.#countFailure(tx, user);
+        return errors.wrongPassword();
+      }
+      return (await after(tx, user)) ?? user;
     });
   }
 
@@ -195,35 +214,36 @@ export class UserPool {
     const state = this.secrets.unseal(secretBlock);
     if (!state || state.clientId !== this.settings.clientId) throw errors.wrongPassword();
     if (state.expiresAt <= this.clock.now()) throw new UserPoolError('NotAuthorizedException', 'Invalid session for the user, session is expired.');
-    const user = await this.storage.read((tx) => tx.get('SELECT * FROM userpool_users WHERE sub = ?', [state.sub]));
-    if (!user) throw errors.userNotFound();
-    if (username !== user.sub && usernameKey(username) !== user.username_key) throw errors.wrongPassword();
-    if (this.#lockedOut(user)) throw errors.attemptsExceeded();
+    // A TIMESTAMP not in the strict form is part of a wrong proof (the signature covers it); one in the
+    // form but far from the server clock is refused without counting.
     const signedAt = parseTimestamp(timestamp);
-    if (signedAt === null || Math.abs(signedAt - this.clock.now()) > this.settings.timestampSkewSeconds * 1000) {
-      throw errors.badParameter('TIMESTAMP is malformed or too far from the server time');
+    if (signedAt !== null && Math.abs(signedAt - this.clock.now()) > this.settings.timestampSkewSeconds * 1000) {
+      throw errors.badParameter('TIMESTAMP is too far from the server time');
     }
-    // A challenge answers once, right or wrong.
-    const fresh = await this.storage.transaction(async (tx) => {
-      await tx.run('DELETE FROM userpool_used_challenges WHERE expires_at < ?', [this.clock.now()]);
-      const inserted = await tx.run('INSERT INTO userpool_used_challenges (id, expires_at) VALUES (?, ?) ON CONFLICT (id) DO NOTHING', [
-        state.id,
-        state.expiresAt,
-      ]);
-      return inserted.changes === 1;
+    const user = await this.#checkProof(state.sub, {
+      before: async (tx, found) => {
+        if (username !== found.sub && usernameKey(username) !== found.username_key) return errors.wrongPassword();
+        // A challenge answers once, right or wrong.
+        await tx.run('DELETE FROM userpool_used_challenges WHERE expires_at < ?', [this.clock.now()]);
+        const inserted = await tx.run('INSERT INTO userpool_used_challenges (id, expires_at) VALUES (?, ?) ON CONFLICT (id) DO NOTHING', [
+          state.id,
+          state.expiresAt,
+        ]);
+        // Consumed even when the account is locked, so a locked-out answer cannot be sent again later.
+        return inserted.changes === 1 ? null : new UserPoolError('NotAuthorizedException', 'Invalid session for the user.');
+      },
+      proven: (found) => {
+        if (signedAt === null) return false;
+        const expected = claimSignature(Buffer.from(state.key, 'base64'), this.poolName, found.sub, secretBlock, timestamp);
+        const given = Buffer.from(signature, 'base64');
+        return given.length === expected.length && crypto.timingSafeEqual(given, expected);
+      },
+      after: async (tx, found) => {
+        if (!found.confirmed) return errors.notConfirmed();
+        await tx.run('UPDATE userpool_users SET failed_attempts = 0, locked_until = 0 WHERE sub = ?', [found.sub]);
+        return null;
+      },
     });
-    if (!fresh) throw new UserPoolError('NotAuthorizedException', 'Invalid session for the user.');
-
-    const expected = claimSignature(Buffer.from(state.key, 'base64'), this.poolName, user.sub, secretBlock, timestamp);
-    const given = Buffer.from(signature, 'base64');
-    if (given.length !== expected.length || !crypto.timingSafeEqual(given, expected)) {
-      await this.#countFailure(user.sub);
-      throw errors.wrongPassword();
-    }
-    if (!user.confirmed) throw errors.notConfirmed();
-    await this.storage.transaction((tx) =>
-      tx.run('UPDATE userpool_users SET failed_attempts = 0, locked_until = 0 WHERE sub = ?', [user.sub]),
-    );
     return { ChallengeParameters: {}, AuthenticationResult: await this.#issueTokens(user) };
   }
 
@@ -269,13 +289,14 @@ export class UserPool {
     const user = await this.#userOfAccessToken(params);
     const previous = text(params, 'PreviousPassword', { max: 256 });
     const proposed = text(params, 'ProposedPassword', { max: 256 });
-    if (this.#lockedOut(user)) throw errors.attemptsExceeded();
-    if (!this.#passwordMatches(user, previous)) {
-      await this.#countFailure(user.sub);
-      throw errors.wrongPassword();
-    }
-    checkPassword(proposed, this.settings);
-    await this.#setPassword(user.sub, proposed);
+    await this.#checkProof(user.sub, {
+      proven: (found) => this.#passwordMatches(found, previous),
+      after: async (tx, found) => {
+        checkPassword(proposed, this.settings);
+        await this.#setPassword(found.sub, proposed, tx);
+        return null;
+      },
+    });
     return {};
   }
 
@@ -317,6 +338,19 @@ export class UserPool {
     return {};
   }
 
+  // The signed-in user's name and attributes, as the public clients read them.
+  async GetUser(params) {
+    const user = await this.#userOfAccessToken(params);
+    return {
+      Username: user.username,
+      UserAttributes: [
+        { Name: 'sub', Value: user.sub },
+        { Name: 'email_verified', Value: user.confirmed ? 'true' : 'false' },
+        { Name: 'email', Value: user.email },
+      ],
+    };
+  }
+
   // Revokes every unexpired token issued to the user, each by its id.
   async GlobalSignOut(params) {
     const user = await this.#userOfAccessToken(params);
@@ -339,4 +373,5 @@ export const operations = [
   'ForgotPassword',
   'ConfirmForgotPassword',
   'GlobalSignOut',
+  'GetUser',
 ];

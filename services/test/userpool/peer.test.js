@@ -42,11 +42,20 @@ test('the reference client signs up, signs in with SRP, changes the password and
   assert.equal(access.decodePayload().sub, signedUp.userSub);
   assert.equal((await pool.context.tokens.verifier.verify(access.getJwtToken())).ok, true);
 
+  const attributes = await promised((done) => user.getUserAttributes(done));
+  assert.deepEqual(Object.fromEntries(attributes.map((attribute) => [attribute.getName(), attribute.getValue()])), {
+    sub: signedUp.userSub,
+    email_verified: 'true',
+    email,
+  });
+
   await promised((done) => user.changePassword(strongPassword, 'Changed1Password', done));
   await assert.rejects(signIn(email, strongPassword), { code: 'NotAuthorizedException', message: 'Incorrect username or password.' });
 
   await new Promise((resolve, reject) => user.globalSignOut({ onSuccess: resolve, onFailure: reject }));
   assert.equal((await pool.context.tokens.verifier.verify(access.getJwtToken())).reason, 'revoked');
+
+  await assert.rejects(promised((done) => user.getUserAttributes(done)), { code: 'NotAuthorizedException', message: 'Access Token has been revoked' });
 
   const again = await signIn(email, 'Changed1Password');
   assert.ok(again.session.isValid());

@@ -30,14 +30,35 @@ export async function startPool({ settings = {}, withMarketplace = false, clock 
   if (withMarketplace) entries.unshift({ name: 'market-tables', port: 0, module: { migrations: marketplaceMigrations, createService: () => ({ handle: async () => false }) } });
   const host = await startServices({ config: env.config, entries, clock, log: (line) => lines.push(line) });
   const endpoint = `${host.urls.userpool}/`;
+  const client = poolClient({ endpoint, clientId: poolSettings.clientId, poolName: poolNameOf(poolSettings.poolId), clock });
   const pool = {
-    endpoint,
-    clock,
+    ...client,
     lines,
     settings: poolSettings,
     context: host.context,
-    clientId: poolSettings.clientId,
-    poolName: poolNameOf(poolSettings.poolId),
+    async mailbox(to) {
+      const response = await fetch(`${host.urls.userpool}/mailbox?to=${encodeURIComponent(to)}`);
+      return (await response.json()).messages;
+    },
+    async lastCode(to) {
+      return (await pool.mailbox(to))[0]?.code;
+    },
+    close: async () => {
+      await host.close();
+      await env.cleanup();
+    },
+  };
+  return pool;
+}
+
+// A client of the user pool at `endpoint`: AWS JSON calls and the SRP sign-in, signing its claims with
+// the time of `clock`.
+export function poolClient({ endpoint, clientId, poolName, clock }) {
+  const client = {
+    endpoint,
+    clock,
+    clientId,
+    poolName,
     async call(operation, params, { target = `AWSCognitoIdentityProviderService.${operation}`, body } = {}) {
       const response = await fetch(endpoint, {
         method: 'POST',
@@ -46,43 +67,39 @@ export async function startPool({ settings = {}, withMarketplace = false, clock 
       });
       return { status: response.status, headers: response.headers, body: await response.json() };
     },
-    async mailbox(to) {
-      const response = await fetch(`${host.urls.userpool}/mailbox?to=${encodeURIComponent(to)}`);
-      return (await response.json()).messages;
-    },
-    async lastCode(to) {
-      return (await pool.mailbox(to))[0]?.code;
-    },
     signUp(username, password = strongPassword) {
-      return pool.call('SignUp', { ClientId: pool.clientId, Username: username, Password: password, UserAttributes: [{ Name: 'email', Value: username }] });
+      return client.call('SignUp', { ClientId: clientId, Username: username, Password: password, UserAttributes: [{ Name: 'email', Value: username }] });
     },
-    // The SRP sign-in; `tamper(responses)` may change the challenge responses before they are sent.
-    async signIn(username, password = strongPassword, { tamper } = {}) {
+    // The first step of the SRP sign-in: resolves to { a, A, params } or to the error answer.
+    async challenge(username) {
       const a = BigInt(`0x${crypto.randomBytes(128).toString('hex')}`);
       const A = modPow(g, a, N);
-      const started = await pool.call('InitiateAuth', {
+      const started = await client.call('InitiateAuth', {
         AuthFlow: 'USER_SRP_AUTH',
-        ClientId: pool.clientId,
+        ClientId: clientId,
         AuthParameters: { USERNAME: username, SRP_A: A.toString(16) },
       });
-      if (started.status !== 200) return started;
-      const params = started.body.ChallengeParameters;
-      const responses = clientResponses({ pool, a, A, params, password, now: clock.now() });
-      tamper?.(responses);
-      const answered = await pool.call('RespondToAuthChallenge', {
-        ChallengeName: 'PASSWORD_VERIFIER',
-        ClientId: pool.clientId,
-        ChallengeResponses: responses,
-      });
+      return started.status === 200 ? { a, A, params: started.body.ChallengeParameters } : started;
+    },
+    // The challenge responses that prove `password` for a challenge.
+    responses({ a, A, params }, password) {
+      return clientResponses({ pool: client, a, A, params, password, now: clock.now() });
+    },
+    async respond(responses) {
+      const answered = await client.call('RespondToAuthChallenge', { ChallengeName: 'PASSWORD_VERIFIER', ClientId: clientId, ChallengeResponses: responses });
       answered.responses = responses;
       return answered;
     },
-    close: async () => {
-      await host.close();
-      await env.cleanup();
+    // The SRP sign-in; `tamper(responses)` may change the challenge responses before they are sent.
+    async signIn(username, password = strongPassword, { tamper } = {}) {
+      const started = await client.challenge(username);
+      if (!started.params) return started;
+      const responses = client.responses(started, password);
+      tamper?.(responses);
+      return client.respond(responses);
     },
   };
-  return pool;
+  return client;
 }
 
 function clientResponses({ pool, a, A, params, password, now }) {

@@ -38,8 +38,8 @@ const tamperings = [
   ['a changed signature', (r) => { r.PASSWORD_CLAIM_SIGNATURE = Buffer.alloc(32, 7).toString('base64'); }, 'NotAuthorizedException'],
   ['a secret block not made by the pool', (r) => { r.PASSWORD_CLAIM_SECRET_BLOCK = Buffer.alloc(80, 1).toString('base64'); }, 'NotAuthorizedException'],
   ['another user name', (r) => { r.USERNAME = 'someone-else'; }, 'NotAuthorizedException'],
-  ['a zero-padded day', (r) => { r.TIMESTAMP = r.TIMESTAMP.replace(' 1 ', ' 01 '); }, 'InvalidParameterException'],
-  ['a wrong weekday', (r) => { r.TIMESTAMP = r.TIMESTAMP.replace(/^\w{3}/, (d) => (d === 'Mon' ? 'Tue' : 'Mon')); }, 'InvalidParameterException'],
+  ['a zero-padded day', (r) => { r.TIMESTAMP = r.TIMESTAMP.replace(' 1 ', ' 01 '); }, 'NotAuthorizedException'],
+  ['a wrong weekday', (r) => { r.TIMESTAMP = r.TIMESTAMP.replace(/^\w{3}/, (d) => (d === 'Mon' ? 'Tue' : 'Mon')); }, 'NotAuthorizedException'],
 ];
 for (const [name, tamper, type] of tamperings) {
   test(`a proof with ${name} is refused`, async () => {
@@ -47,6 +47,29 @@ for (const [name, tamper, type] of tamperings) {
     expectError(assert, await pool.signIn(`tamper-${type}-${name.length}@example.com`, strongPassword, { tamper }), type);
   });
 }
+
+const failuresOf = async (email) =>
+  (await pool.context.storage.read((tx) => tx.get('SELECT failed_attempts FROM userpool_users WHERE email = ?', [email]))).failed_attempts;
+
+test('a TIMESTAMP not in the strict claim form fails the proof and counts as a failed attempt', async () => {
+  const email = 'stamp@example.com';
+  await pool.signUp(email);
+  const malformed = [
+    ['a zero-padded day', (t) => t.replace(' 1 ', ' 01 ')],
+    ['a wrong weekday', (t) => t.replace(/^\w{3}/, (d) => (d === 'Mon' ? 'Tue' : 'Mon'))],
+    ['a month in lower case', (t) => t.replace('Jun', 'jun')],
+    ['another zone', (t) => t.replace('UTC', 'GMT')],
+    ['an ISO date', () => new Date(pool.clock.now()).toISOString()],
+  ];
+  for (const [i, [what, change]] of malformed.entries()) {
+    const answer = await pool.signIn(email, strongPassword, { tamper: (r) => { r.TIMESTAMP = change(r.TIMESTAMP); } });
+    expectError(assert, answer, 'NotAuthorizedException', 'Incorrect username or password.');
+    assert.equal(await failuresOf(email), i + 1, what);
+    pool.clock.advance(pool.settings.lockoutMaxSeconds * 1000);
+  }
+  assert.equal((await pool.signIn(email)).status, 200);
+  assert.equal(await failuresOf(email), 0);
+});
 
 test('a proof is accepted once: the same answer sent again is refused', async () => {
   await pool.signUp('replay@example.com');
