@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/render/LogicalScreen.h"
@@ -18,6 +19,29 @@ IoError SdlError(const std::string& what) {
 
 Uint8 Channel(float value) {
     return Uint8(SDL_clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// A title bar's height where the window manager has not told the decorations yet.
+constexpr int kAssumedTitleBarHeight = 40;
+
+// Resizes the new window to fit the usable area of its display, decorations included, and centres it.
+void FitWindowToDisplay(SDL_Window* window) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0 ||
+        usable.h <= 0) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + bottom == 0) {
+        top = kAssumedTitleBarHeight;
+    }
+    const WindowSize size = WindowSizeToFit(usable.w, usable.h, left + right, top + bottom);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window)));
 }
 
 }  // namespace
@@ -43,6 +67,9 @@ IoResult<std::unique_ptr<Display>> Display::Open(const DisplayOptions& options) 
                                         options.windowWidth, options.windowHeight, windowFlags);
     if (display->window_ == nullptr) {
         return SdlError("cannot open window");
+    }
+    if (!options.headless && options.fitToDisplay) {
+        FitWindowToDisplay(display->window_);
     }
     const Uint32 rendererFlags =
         SDL_RENDERER_TARGETTEXTURE | (options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);

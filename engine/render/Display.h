@@ -22,9 +22,12 @@ namespace engine {
 struct DisplayOptions {
     bool headless = false;
     std::string title = "Skyward Salvage";
-    // Initial window size in window points; the window is resizable and the canvas letterboxed.
+    // Initial window size in window points; the window is resizable and the canvas letterboxed. A
+    // window (not headless) opens instead scaled to fit the usable height of its display with its
+    // decorations, keeping the portrait aspect (WindowSizeToFit), unless fitToDisplay is off.
     int windowWidth = 540;
     int windowHeight = 960;
+    bool fitToDisplay = true;
 };
 
 // 8-bit RGBA pixel read back from the canvas.

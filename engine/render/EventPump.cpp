@@ -98,8 +98,16 @@ TranslatedEvent TranslateSdlEvent(const SDL_Event& event, const Letterbox& lette
         case SDL_TEXTINPUT:
             return {AppChange::None, InputEvent::Text(event.text.text)};
         case SDL_KEYDOWN: {
-            if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL) != 0) {
+            const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            if (event.key.keysym.sym == SDLK_v && ctrl) {
                 return {AppChange::None, PastedText()};
+            }
+            if (event.key.keysym.sym == SDLK_a && ctrl) {
+                return {AppChange::None, InputEvent::Press(EditKey::SelectAll)};
+            }
+            if (event.key.keysym.sym == SDLK_TAB) {
+                const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                return {AppChange::None, InputEvent::Press(shift ? EditKey::BackTab : EditKey::Tab)};
             }
             const EditKey key = EditKeyOf(event.key.keysym.sym);
             if (key == EditKey::None) {

@@ -27,6 +27,18 @@ Vec2 Letterbox::WindowToLogical(Vec2 window) const {
             (window.y - float(y)) * kLogicalHeight / float(height)};
 }
 
+WindowSize WindowSizeToFit(int usableWidth, int usableHeight, int decorationWidth, int decorationHeight) {
+    const int minimumHeight = kLogicalHeight / 4;
+    int height = std::max(usableHeight - decorationHeight, minimumHeight);
+    int width = int(std::lround(double(height) * kLogicalWidth / kLogicalHeight));
+    const int roomAcross = usableWidth - decorationWidth;
+    if (width > roomAcross && roomAcross * kLogicalHeight / kLogicalWidth >= minimumHeight) {
+        width = roomAcross;
+        height = int(std::lround(double(width) * kLogicalHeight / kLogicalWidth));
+    }
+    return {width, height};
+}
+
 bool ContainsLogical(Vec2 logical) {
     return logical.x >= 0.0f && logical.y >= 0.0f && logical.x < kLogicalWidth && logical.y < kLogicalHeight;
 }

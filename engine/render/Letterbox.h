@@ -25,4 +25,16 @@ Letterbox FitLogicalCanvas(int windowWidth, int windowHeight);
 
 bool ContainsLogical(Vec2 logical);
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    friend constexpr bool operator==(WindowSize, WindowSize) = default;
+};
+
+// The window to open on a display whose usable area (without panels and docks) is usableWidth x
+// usableHeight, when the window's decorations take decorationWidth across and decorationHeight down: as
+// tall as the usable height allows with the decorations shown, with the canvas's portrait aspect, and
+// narrower when the usable width is the limit. Never smaller than a quarter of the canvas.
+WindowSize WindowSizeToFit(int usableWidth, int usableHeight, int decorationWidth, int decorationHeight);
+
 }  // namespace engine

@@ -66,9 +66,16 @@ ScreenRect TextLabel::TextRect(const DrawView& view) {
     return {x, box.Center().y - height * 0.5f, width, height};
 }
 
+namespace {
+constexpr Color kSelectionColor{0.26f, 0.52f, 0.96f, 0.45f};
+}  // namespace
+
 void TextLabel::Draw(Canvas& canvas, const DrawView& view) {
     const ScreenRect rect = TextRect(view);
     if (!rect.Empty()) {
+        if (selected_) {
+            canvas.FillRect(rect, Modulate(kSelectionColor));
+        }
         if (outline_ != nullptr) {
             // The outlined glyphs are the text grown on every side; centred on the text.
             const Vec2 center = rect.Center();

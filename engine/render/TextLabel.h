@@ -40,6 +40,8 @@ class TextLabel : public Renderer {
     // A text field's caret: a bar drawn after the first `byteOffset` bytes of Text.
     void ShowCaret(std::size_t byteOffset) { caret_ = byteOffset; }
     void HideCaret() { caret_ = kNoCaret; }
+    // A text field's selection: the whole text drawn over a highlight.
+    void ShowSelection(bool selected) { selected_ = selected; }
 
   private:
     static constexpr std::size_t kNoCaret = std::size_t(-1);
@@ -62,6 +64,7 @@ class TextLabel : public Renderer {
     RenderedKey renderedKey_;
     bool renderedOnce_ = false;
     std::size_t caret_ = kNoCaret;
+    bool selected_ = false;
     std::size_t measuredCaret_ = kNoCaret;  // the offset caretX_ was measured for
     float caretX_ = 0.0f;
 };

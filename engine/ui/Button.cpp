@@ -29,7 +29,9 @@ void Button::OnPointerClick(const PointerEventData& /*data*/) {
 
 void RegisterButton(ComponentRegistry& registry) {
     registry.Register<Button>("Button", [](Fields<Button>& f) {
-        f.Field("OnClick", &Button::OnClickBindings);
+        f.Field("OnClick", &Button::OnClickBindings)
+            .Field("PressedByEnter", &Button::PressedByEnter)
+            .Field("PressedByEscape", &Button::PressedByEscape);
         DeclareSelectableFields(f);
     });
 }

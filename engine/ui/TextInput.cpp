@@ -2,6 +2,7 @@
 #include "engine/ui/TextInput.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@ void TextInput::SetText(std::string text) {
     Text = std::move(text);
     edit_.text = Text;
     edit_.caret = Text.size();
+    selectedAll_ = false;
     Changed();
 }
 
@@ -38,6 +40,7 @@ bool TextInput::AcceptsFocus() const {
 
 void TextInput::OnFocus() {
     editing_ = true;
+    selectedAll_ = false;
     edit_.text = Text;
     edit_.caret = Text.size();
     blink_ = 0.0f;
@@ -49,6 +52,7 @@ void TextInput::OnBlur() {
         return;
     }
     editing_ = false;
+    selectedAll_ = false;
     Refresh();
     OnEndEdit.Invoke(Text);
 }
@@ -68,7 +72,11 @@ void TextInput::OnTextEntered(std::string_view text) {
     }
     edit_.text = Text;  // the field may have been written by code since the last edit
     edit_.caret = std::min(edit_.caret, edit_.text.size());
-    if (InsertTyped(edit_, text, ContentType, CharacterLimit)) {
+    const bool replacing = std::exchange(selectedAll_, false);
+    if (replacing) {
+        edit_ = {};
+    }
+    if (InsertTyped(edit_, text, ContentType, CharacterLimit) || (replacing && !Text.empty())) {
         Text = edit_.text;
         Changed();
     }
@@ -81,6 +89,12 @@ bool TextInput::OnKey(EditKey key) {
     edit_.text = Text;
     edit_.caret = std::min(edit_.caret, edit_.text.size());
     bool changed = false;
+    const bool selected = std::exchange(selectedAll_, false);
+    if (selected && (key == EditKey::Backspace || key == EditKey::Delete)) {
+        key = EditKey::None;
+        changed = !edit_.text.empty();
+        edit_ = {};
+    }
     switch (key) {
         case EditKey::Backspace:
             changed = DeleteBackward(edit_);
@@ -106,6 +120,8 @@ bool TextInput::OnKey(EditKey key) {
         case EditKey::BackTab:
             return false;
         case EditKey::SelectAll:
+            selectedAll_ = !edit_.text.empty();
+            edit_.caret = edit_.text.size();
             break;
         case EditKey::None:
             break;
@@ -146,6 +162,7 @@ void TextInput::Refresh() {
     if (label == nullptr) {
         return;
     }
+    label->ShowSelection(editing_ && selectedAll_);
     const bool caretOn = editing_ && std::fmod(blink_, 2.0f * kCaretBlinkSeconds) < kCaretBlinkSeconds;
     if (!caretOn) {
         label->HideCaret();

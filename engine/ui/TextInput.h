@@ -1,9 +1,11 @@
 // TextInput: a single-line text field. A press on it gives it keyboard focus (caret shown at the
 // end); typed text is filtered by ContentType and CharacterLimit; Backspace, Delete, Left, Right,
 // Home and End edit; Enter, Escape or a press elsewhere end the editing. OnValueChanged follows every
-// change of Text by editing or SetText; OnEndEdit follows the end of editing. The text shows in the
-// TextComponent label (passwords as dots), cut at the field's edges; the Placeholder label shows
-// while the text is empty.
+// change of Text by editing or SetText; OnEndEdit follows the end of editing. Ctrl+A selects the whole
+// text (shown highlighted): typing then replaces it, Backspace or Delete clear it, a caret key ends the
+// selection. Tab and Shift+Tab end the editing (the UI event system moves the focus on). The text shows in
+// the TextComponent label (passwords as dots), cut at the field's edges; the Placeholder label shows while
+// the text is empty.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,7 @@ class TextInput : public Selectable, public KeyboardTarget, public ClipArea {
 
     EditState edit_;
     bool editing_ = false;
+    bool selectedAll_ = false;
     float blink_ = 0.0f;
     std::string shownText_;
     bool shownOnce_ = false;

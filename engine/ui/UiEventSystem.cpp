@@ -6,6 +6,10 @@
 #include "engine/render/EventPump.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -198,15 +202,99 @@ void UiEventSystem::Scroll(Scene& scene, Vec2 point, float notches) {
 }
 
 void UiEventSystem::Keyboard(Scene& scene, const InputEvent& event) {
-    KeyboardTarget* target = Resolve<KeyboardTarget>(scene, focused_);
+    const ObjectHandle focused = focused_;
+    KeyboardTarget* target = Resolve<KeyboardTarget>(scene, focused);
     if (target == nullptr) {
         focused_ = {};
-        return;
     }
     if (event.kind == InputKind::TextEntered) {
-        target->OnTextEntered(event.text);
-    } else if (!target->OnKey(event.key)) {
-        SetFocus(scene, {});
+        if (target != nullptr) {
+            target->OnTextEntered(event.text);
+        }
+        return;
+    }
+    if (target != nullptr) {
+        if (target->OnKey(event.key)) {
+            return;
+        }
+        SetFocus(scene, {});  // the key ends the editing
+    }
+    switch (event.key) {
+        case EditKey::Tab:
+        case EditKey::BackTab:
+            FocusNext(scene, focused, event.key == EditKey::Tab);
+            break;
+        case EditKey::Enter:
+        case EditKey::Escape:
+            PressKeyButton(scene, event.key);
+            break;
+        default:
+            break;
+    }
+}
+
+template <class T>
+bool UiEventSystem::Reachable(Scene& scene, ObjectHandle object, Vec2 centre) {
+    return FindUpwards<T>(scene, HitTest(scene, centre)) == object;
+}
+
+void UiEventSystem::FocusNext(Scene& scene, ObjectHandle from, bool forward) {
+    struct Field {
+        ObjectHandle object;
+        Vec2 centre;
+    };
+    std::vector<Field> candidates;
+    list_.Collect(scene);
+    for (const auto& item : list_.Items()) {
+        const GameObject* object = scene.Get(item.renderer->Handle());
+        const KeyboardTarget* target = object != nullptr ? FindOn<KeyboardTarget>(*object) : nullptr;
+        if (item.layer == int(DrawLayer::Ui) && target != nullptr && target->AcceptsFocus()) {
+            candidates.push_back({object->Handle(), item.renderer->ScreenBounds(DrawView{}).Center()});
+        }
+    }
+    std::vector<ObjectHandle> fields;
+    for (const Field& field : candidates) {
+        if (Reachable<KeyboardTarget>(scene, field.object, field.centre)) {
+            fields.push_back(field.object);
+        }
+    }
+    if (fields.empty()) {
+        return;
+    }
+    const auto at = std::find(fields.begin(), fields.end(), from);
+    std::size_t next = forward ? 0 : fields.size() - 1;
+    if (at != fields.end()) {
+        const std::size_t index = std::size_t(at - fields.begin());
+        next = forward ? (index + 1) % fields.size() : (index + fields.size() - 1) % fields.size();
+    }
+    SetFocus(scene, fields[next]);
+}
+
+void UiEventSystem::PressKeyButton(Scene& scene, EditKey key) {
+    struct Candidate {
+        ObjectHandle object;
+        Vec2 centre;
+    };
+    std::vector<Candidate> candidates;  // top-most first
+    list_.Collect(scene);
+    const auto& items = list_.Items();
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        const GameObject* object = scene.Get(item->renderer->Handle());
+        const Button* button = object != nullptr ? FindOn<Button>(*object) : nullptr;
+        if (item->layer != int(DrawLayer::Ui) || button == nullptr || !button->Interactable) {
+            continue;
+        }
+        if (key == EditKey::Enter ? button->PressedByEnter : button->PressedByEscape) {
+            candidates.push_back({object->Handle(), item->renderer->ScreenBounds(DrawView{}).Center()});
+        }
+    }
+    for (const Candidate& candidate : candidates) {
+        if (Reachable<PointerHandler>(scene, candidate.object, candidate.centre)) {
+            if (Button* button = Resolve<Button>(scene, candidate.object)) {
+                button->Click();
+            }
+            return;
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 // no handler (a full-screen input blocker image) swallows the press. Widgets that cannot be used
 // (not interactable) still swallow it. Handles are kept, never pointers, so a widget destroyed in the
 // middle of a press is simply forgotten.
+// Keys the focused field does not use: Tab and Shift+Tab move the focus to the next or previous field on
+// screen (in drawing order, wrapping), Enter presses the top-most button marked PressedByEnter and Escape
+// the one marked PressedByEscape, among those a finger could reach (nothing drawn over their centre).
 #pragma once
 
 #include "engine/core/ObjectHandle.h"
@@ -40,6 +43,11 @@ class UiEventSystem final : public InputRouter {
     void PointerUp(Scene& scene, Vec2 point);
     void Scroll(Scene& scene, Vec2 point, float notches);
     void Keyboard(Scene& scene, const InputEvent& event);
+    void FocusNext(Scene& scene, ObjectHandle from, bool forward);
+    void PressKeyButton(Scene& scene, EditKey key);
+    // Whether a press at the centre of `object`'s bounds would reach the handler T on `object`.
+    template <class T>
+    bool Reachable(Scene& scene, ObjectHandle object, Vec2 centre);
 
     DrawList list_;
     ObjectHandle pressed_;  // object with the press handler

@@ -10,6 +10,7 @@ import os
 
 import combat_scene
 import hangar_scene
+import key_buttons
 import leaderboard_scene
 from scene_objects import comp, obj
 
@@ -600,8 +601,29 @@ def write(path, data, keep_existing=False):
         f.write("\n")
 
 
+# Desktop keys: Escape presses the back, close, pause or resume button of what is on top; Enter confirms
+# a purchase popup. The UI presses only a button nothing is drawn over (key_buttons.py marks them).
+KEY_BUTTONS = {
+    "UI/MissionHud/TopBar/PauseButton": "escape",
+    "UI/Pause/Box/ResumeButton": "escape",
+    "UI/Settings/HomeButton": "escape",
+    "UI/MissionSelection/BackButton": "escape",
+    "UI/PlaneDetails/Box/Close": "escape",
+    "UI/UpgradeCost/Box/Enough/Confirm": "enter",
+    "UI/UpgradeCost/Box/Enough/Cancel": "escape",
+    "UI/UpgradeCost/Box/NotEnough/Close": "both",
+    "UI/PlanePurchase/Box/Enough/Buy": "enter",
+    "UI/PlanePurchase/Box/NotEnough/Close": "both",
+    "UI/AdReward/Box/Close": "both",
+    "GameOverlays/Leaderboard/Box/Close": "escape",
+    "GameOverlays/Profile/Box/Close": "escape",
+}
+
+
 def main():
-    write("scene/Main.json", scene())
+    scene_data = scene()
+    key_buttons.mark(scene_data["objects"], KEY_BUTTONS)
+    write("scene/Main.json", scene_data)
     for c in range(5):
         write("levels/Campaign%d.json" % (c + 1), level_data(c))
     for name, data in templates().items():

@@ -73,18 +73,33 @@ TEST(EventPump, WindowEventsBecomeApplicationChanges) {
 }
 
 TEST(EventPump, EditingKeysAndTypedText) {
-    const std::pair<SDL_Keycode, EditKey> cases[] = {
-        {SDLK_BACKSPACE, EditKey::Backspace}, {SDLK_DELETE, EditKey::Delete}, {SDLK_LEFT, EditKey::Left},
-        {SDLK_RIGHT, EditKey::Right},         {SDLK_HOME, EditKey::Home},     {SDLK_END, EditKey::End},
-        {SDLK_RETURN, EditKey::Enter},        {SDLK_ESCAPE, EditKey::Escape},
+    struct KeyCase {
+        SDL_Keycode sym;
+        Uint16 mod;
+        EditKey key;
     };
-    for (const auto& [sym, key] : cases) {
+    const KeyCase cases[] = {
+        {SDLK_BACKSPACE, KMOD_NONE, EditKey::Backspace},
+        {SDLK_DELETE, KMOD_NONE, EditKey::Delete},
+        {SDLK_LEFT, KMOD_NONE, EditKey::Left},
+        {SDLK_RIGHT, KMOD_NONE, EditKey::Right},
+        {SDLK_HOME, KMOD_NONE, EditKey::Home},
+        {SDLK_END, KMOD_NONE, EditKey::End},
+        {SDLK_RETURN, KMOD_NONE, EditKey::Enter},
+        {SDLK_ESCAPE, KMOD_NONE, EditKey::Escape},
+        {SDLK_TAB, KMOD_NONE, EditKey::Tab},
+        {SDLK_TAB, KMOD_LSHIFT, EditKey::BackTab},
+        {SDLK_a, KMOD_LCTRL, EditKey::SelectAll},
+        {SDLK_a, KMOD_RCTRL, EditKey::SelectAll},
+    };
+    for (const auto& [sym, mod, key] : cases) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
         const TranslatedEvent translated = TranslateSdlEvent(event, kLandscape);
-        ASSERT_TRUE(translated.input.has_value());
-        EXPECT_EQ(translated.input->key, key);
+        ASSERT_TRUE(translated.input.has_value()) << sym;
+        EXPECT_EQ(translated.input->key, key) << sym;
     }
     SDL_Event letter{};
     letter.type = SDL_KEYDOWN;

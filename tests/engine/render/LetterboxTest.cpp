@@ -3,6 +3,8 @@
 
 #include "engine/render/Letterbox.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -63,4 +65,27 @@ TEST(Letterbox, MinimisedWindowMapsEverythingToTheOrigin) {
 }
 
 }  // namespace
+// The window opens as tall as the usable display height leaves room for, title bar included, in the
+// canvas's 9:16 aspect: a 768- or 900-pixel-high laptop screen gets a whole window.
+TEST(Letterbox, TheWindowFitsTheUsableDisplayHeight) {
+    struct Case {
+        int usableWidth, usableHeight, decorationWidth, decorationHeight;
+        WindowSize expected;
+    };
+    const Case cases[] = {
+        {1366, 728, 0, 40, {387, 688}},    // 768 px laptop, 40 px panel
+        {1600, 868, 2, 37, {467, 831}},    // 900 px laptop
+        {1920, 1040, 0, 40, {563, 1000}},  // full HD: a little larger than the canvas
+        {2560, 1400, 0, 40, {765, 1360}},
+        {500, 1400, 0, 40, {500, 889}},  // a narrow display: the width is the limit
+        {200, 100, 0, 40, {135, 240}},   // never below a quarter of the canvas
+    };
+    for (const Case& c : cases) {
+        const WindowSize size =
+            WindowSizeToFit(c.usableWidth, c.usableHeight, c.decorationWidth, c.decorationHeight);
+        EXPECT_EQ(size, c.expected) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_LE(size.height + c.decorationHeight, std::max(c.usableHeight, 240 + c.decorationHeight));
+    }
+}
+
 }  // namespace engine

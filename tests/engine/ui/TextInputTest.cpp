@@ -60,6 +60,27 @@ TEST_F(TextInputTest, EditingKeysWorkAtTheCaret) {
     EXPECT_EQ(changes_.size(), 4u);
 }
 
+// Ctrl+A selects the whole text: typing replaces it, Backspace clears it, a caret key ends the selection.
+TEST_F(TextInputTest, SelectAllThenTypeReplacesTheText) {
+    Tap({0, 200});
+    Type("old@x.io");
+    Press(EditKey::SelectAll);
+    Type("new@y.io");
+    EXPECT_EQ(field_->Text, "new@y.io");
+    Press(EditKey::SelectAll);
+    Press(EditKey::Backspace);
+    EXPECT_EQ(field_->Text, "");
+    EXPECT_EQ(changes_.back(), "");
+    Type("abc");
+    Press(EditKey::SelectAll);
+    Press(EditKey::Home);
+    Type("x");
+    EXPECT_EQ(field_->Text, "xabc");
+    Press(EditKey::SelectAll);
+    Press(EditKey::Delete);
+    EXPECT_EQ(field_->Text, "");
+}
+
 TEST_F(TextInputTest, EnterEndsEditingOnceAndReleasesFocus) {
     Tap({0, 200});
     Type("abc");
