@@ -420,6 +420,10 @@ void GamePlayManager::SavePlayerResources() {
         [this, id = *push](const std::optional<::PushInventory>& answer) {
             const bool accepted = Halvorn::IsComplete(answer) && answer->data->pushInventory;
             if (sync_.PushAnswered(id, accepted)) {
+                if (ledger_->Current().HasUnaccepted()) {
+                    engine::LogInfo(
+                        "GamePlayManager: the marketplace accepted the totals earned on this device");
+                }
                 ledger_->Accepted();
                 SaveLedger();
             }

@@ -1,0 +1,216 @@
+// The built game, a player's way: fly with no marketplace reachable, start the game again and buy a
+// plane with what was earned, then sign in to the real marketplace service: the player's inventory
+// there holds exactly the counts the game shows.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/state/GameManager.h"
+#include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/ServicesRequired.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameManager;
+using Counts = std::vector<int32_t>;
+
+constexpr size_t kWood = 4;
+constexpr size_t kIron = 9;
+constexpr size_t kBrokenPlaneParts = 10;
+// Nothing listens here: the marketplace, reward and ad endpoints are out of reach.
+constexpr const char* kNoServices =
+    "SKYWARD_MARKETPLACE_ENDPOINT=http://127.0.0.1:9/graphql "
+    "SKYWARD_CONNECTIVITY_PROBE_URL=http://127.0.0.1:9/ "
+    "SKYWARD_REWARDS_ENDPOINT=http://127.0.0.1:9/reward SKYWARD_ADS_ENDPOINT=http://127.0.0.1:9 ";
+
+// Runs `command` through the shell and returns its standard output; `status` gets the exit status.
+std::string Shell(const std::string& command, int& status) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    if (pipe == nullptr) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, got);
+    }
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+Counts Parse(const std::string& text) {
+    Counts counts;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        counts.push_back(std::stoi(item));
+    }
+    return counts;
+}
+
+// The totals of the last autoplay summary line.
+Counts LastTotals(const std::string& out) {
+    Counts totals;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" totals=");
+        if (line.rfind("autoplay ", 0) == 0 && at != std::string::npos) {
+            totals = Parse(line.substr(at + 8, line.find(' ', at + 1) - at - 8));
+        }
+    }
+    return totals;
+}
+
+// "script: PATH = TEXT" lines.
+std::map<std::string, std::string> Printed(const std::string& out) {
+    std::map<std::string, std::string> printed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find(" = ");
+        if (line.rfind("script: ", 0) == 0 && equals != std::string::npos) {
+            printed[line.substr(8, equals - 8)] = line.substr(equals + 3);
+        }
+    }
+    return printed;
+}
+
+std::string D3(int32_t count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d", count);
+    return text;
+}
+
+std::string ResourcesScript() {
+    std::string script = "call:GameSceneUIManager.PlayerResourcesButtonClick";
+    for (size_t kind : {kWood, kIron, kBrokenPlaneParts}) {
+        script += ";print:UI/Resources/Row" + std::to_string(kind) + "/Count";
+    }
+    return script;
+}
+
+void ExpectShown(const std::string& out, const Counts& totals) {
+    const std::map<std::string, std::string> printed = Printed(out);
+    for (size_t kind : {kWood, kIron, kBrokenPlaneParts}) {
+        const std::string path = "UI/Resources/Row" + std::to_string(kind) + "/Count";
+        ASSERT_TRUE(printed.contains(path)) << out;
+        EXPECT_EQ(printed.at(path), D3(totals[kind])) << path;
+    }
+}
+
+TEST(OfflineJourney, EarnedOfflineSpentInTheHangarAndHeldByTheMarketplaceAfterSignIn) {
+    std::string problem;
+    auto service = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
+    if (!service) {
+        SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+    }
+    const fs::path data = fs::path(::testing::TempDir()) / ("skyward-journey-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string game = std::string(SKYWARD_EXECUTABLE) + " --headless --data-dir " + data.string();
+
+    // 1. Every mission flown with no marketplace reachable.
+    std::string missions;
+    for (int campaign = 0; campaign < 5; ++campaign) {
+        for (int mission = 1; mission <= 10; ++mission) {
+            missions +=
+                (missions.empty() ? "" : ",") + std::to_string(campaign) + ":" + std::to_string(mission);
+        }
+    }
+    int status = -1;
+    const std::string flown = Shell(kNoServices + game + " --autoplay " + missions, status);
+    ASSERT_EQ(status, 0) << flown;
+    const Counts earned = LastTotals(flown);
+    ASSERT_EQ(earned.size(), 22u) << flown;
+
+    // 2. The game started again, still offline: the totals are there, and they buy the Kestrel
+    //    (20 Wood, 15 Iron, 10 Broken Plane Parts).
+    Counts afterPurchase = earned;
+    afterPurchase[kWood] -= 20;
+    afterPurchase[kIron] -= 15;
+    afterPurchase[kBrokenPlaneParts] -= 10;
+    ASSERT_GE(afterPurchase[kWood], 0) << "the missions must have earned the price";
+    ASSERT_GE(afterPurchase[kIron], 0);
+    ASSERT_GE(afterPurchase[kBrokenPlaneParts], 0);
+    const std::string bought = Shell(
+        kNoServices + game + " --frames 120 --script \"" + ResourcesScript() +
+            ";call:GameSceneUIManager.HangerButtonClick;call:GameSceneUIManager.PlaneBuyButtonClick(1);" +
+            ResourcesScript() + ";quit\"",
+        status);
+    ASSERT_EQ(status, 0) << bought;
+    // The first print of the Wood count shows the earnings after the restart; the later prints (which
+    // the map keeps) the counts after the purchase.
+    const std::string woodPrint = "script: UI/Resources/Row4/Count = ";
+    const size_t firstWood = bought.find(woodPrint);
+    ASSERT_NE(firstWood, std::string::npos) << bought;
+    EXPECT_EQ(bought.substr(firstWood + woodPrint.size(), 3), D3(earned[kWood]))
+        << "the offline earnings after a restart";
+    ExpectShown(bought, afterPurchase);
+    const nlohmann::json catalogue =
+        nlohmann::json::parse(std::ifstream(data / "ShopData.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    EXPECT_TRUE(catalogue["Plane"][1]["isPlaneBuy"].get<bool>()) << "the Kestrel is bought";
+
+    // 3. Signed in with a new account: the marketplace inventory receives the counts.
+    const auto player = service->Player("journey", 0, problem);
+    ASSERT_TRUE(player) << problem;
+    const fs::path tokenFile = data / "token";
+    std::ofstream(tokenFile) << player->token << "\n";
+    ::chmod(tokenFile.c_str(), 0600);
+    const std::string endpoint = "SKYWARD_MARKETPLACE_ENDPOINT=" + service->BaseUrl() + "/graphql " +
+                                 "SKYWARD_CONNECTIVITY_PROBE_URL=" + service->BaseUrl() + "/health " +
+                                 "SKYWARD_MARKETPLACE_GAME_ID=" + player->gameId + " ";
+    const std::string signedIn =
+        Shell(endpoint + game + " --access-token-file " + tokenFile.string() +
+                  " --script \"wait:200000:log:accepted the totals;" + ResourcesScript() + ";quit\"",
+              status);
+    ASSERT_EQ(status, 0) << signedIn;
+    ExpectShown(signedIn, afterPurchase);
+
+    // The service's own answer, read directly.
+    const std::string query = nlohmann::json{
+        {"query",
+         "{ getMyInventorybyGame(gameId: \"" + player->gameId +
+             "\", limit: 50) { inventory { itemCount gameItem "
+             "{ itemId } } } }"}}.dump();
+    std::ofstream(data / "query.json") << query;
+    const std::string answer =
+        Shell("curl -s -X POST -H 'Content-Type: application/json' -H 'Authorization: " + player->token +
+                  "' --data @" + (data / "query.json").string() + " " + service->BaseUrl() + "/graphql",
+              status);
+    ASSERT_EQ(status, 0);
+    const nlohmann::json inventory = nlohmann::json::parse(answer, nullptr, false);
+    ASSERT_TRUE(inventory.is_object()) << answer;
+    Counts held(22, 0);
+    for (const auto& entry : inventory["data"]["getMyInventorybyGame"]["inventory"]) {
+        const std::string id = entry["gameItem"]["itemId"].get<std::string>();
+        for (size_t kind = 0; kind < held.size(); ++kind) {
+            if (GameManager::ResourceItemIDs[kind] == id) {
+                held[kind] = entry["itemCount"].get<int32_t>();
+            }
+        }
+    }
+    EXPECT_EQ(held, afterPurchase) << answer;
+
+    const nlohmann::json ledger =
+        nlohmann::json::parse(std::ifstream(data / "ResourceLedger.json"), nullptr, false);
+    ASSERT_TRUE(ledger.is_object());
+    const std::string owner = ledger["owner"].get<std::string>();
+    EXPECT_EQ(owner, player->userId) << "the offline play joined the first account signed into";
+    EXPECT_EQ(ledger["players"][owner]["unaccepted"], nlohmann::json(Counts(22, 0))) << "all accepted";
+    fs::remove_all(data);
+}
+
+}  // namespace
