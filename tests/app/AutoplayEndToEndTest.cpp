@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "game/mission/MissionTally.h"
+#include "tests/support/ShellCommand.h"
 
 namespace {
 
@@ -20,21 +21,8 @@ namespace fs = std::filesystem;
 
 // Runs the executable and returns its standard output; `status` gets the exit status.
 std::string RunSkyward(const std::string& arguments, int& status, const std::string& environment = "") {
-    const std::string command =
-        environment + std::string(SKYWARD_EXECUTABLE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, got);
-    }
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return testsupport::RunShellCommand(environment + std::string(SKYWARD_EXECUTABLE) + " " + arguments,
+                                        status);
 }
 
 // The key=value fields of the summary line.

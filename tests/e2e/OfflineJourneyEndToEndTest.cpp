@@ -19,6 +19,7 @@
 #include "game/state/GameManager.h"
 #include "tests/e2e/MarketplaceService.h"
 #include "tests/e2e/ServicesRequired.h"
+#include "tests/support/ShellCommand.h"
 
 namespace {
 
@@ -35,21 +36,8 @@ constexpr const char* kNoServices =
     "SKYWARD_CONNECTIVITY_PROBE_URL=http://127.0.0.1:9/ "
     "SKYWARD_REWARDS_ENDPOINT=http://127.0.0.1:9/reward SKYWARD_ADS_ENDPOINT=http://127.0.0.1:9 ";
 
-// Runs `command` through the shell and returns its standard output; `status` gets the exit status.
 std::string Shell(const std::string& command, int& status) {
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, got);
-    }
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return testsupport::RunShellCommand(command, status);
 }
 
 Counts Parse(const std::string& text) {
