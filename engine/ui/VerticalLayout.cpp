@@ -1,7 +1,9 @@
 // VerticalLayout: top-down stacking of rows.
 #include "engine/ui/VerticalLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -25,22 +27,42 @@ float RowHeightOf(const GameObject& child, float fallback) {
 }  // namespace
 
 float VerticalLayout::Arrange() {
+    const int columns = Columns > 1 ? Columns : 1;
     float cursor = -PaddingTop;
-    int rows = 0;
+    int placed = 0;
+    float rowHeight = 0.0f;
+    std::vector<GameObject*>& row = row_;  // kept between frames: arranging allocates nothing
+    row.clear();
+    const auto endRow = [&] {
+        if (row.empty()) {
+            return;
+        }
+        if (placed > static_cast<int>(row.size())) {
+            cursor -= Spacing;
+        }
+        for (size_t column = 0; column < row.size(); ++column) {
+            Transform& transform = row[column]->GetTransform();
+            const float x = columns == 1 ? transform.LocalPosition().x
+                                         : (static_cast<float>(column) - (columns - 1) * 0.5f) * ColumnWidth;
+            transform.SetLocalPosition({x, cursor - rowHeight * 0.5f});
+        }
+        cursor -= rowHeight;
+        row.clear();
+        rowHeight = 0.0f;
+    };
     for (ObjectHandle handle : GetTransform().Children()) {
         GameObject* child = GetScene().Get(handle);
         if (child == nullptr || !child->ActiveSelf()) {
             continue;
         }
-        const float height = RowHeightOf(*child, RowHeight);
-        if (rows > 0) {
-            cursor -= Spacing;
+        row.push_back(child);
+        rowHeight = std::max(rowHeight, RowHeightOf(*child, RowHeight));
+        ++placed;
+        if (static_cast<int>(row.size()) == columns) {
+            endRow();
         }
-        Transform& transform = child->GetTransform();
-        transform.SetLocalPosition({transform.LocalPosition().x, cursor - height * 0.5f});
-        cursor -= height;
-        ++rows;
     }
+    endRow();
     return -cursor + PaddingBottom;
 }
 
@@ -49,7 +71,9 @@ void RegisterVerticalLayout(ComponentRegistry& registry) {
         f.Field("Spacing", &VerticalLayout::Spacing)
             .Field("PaddingTop", &VerticalLayout::PaddingTop)
             .Field("PaddingBottom", &VerticalLayout::PaddingBottom)
-            .Field("RowHeight", &VerticalLayout::RowHeight);
+            .Field("RowHeight", &VerticalLayout::RowHeight)
+            .Field("Columns", &VerticalLayout::Columns)
+            .Field("ColumnWidth", &VerticalLayout::ColumnWidth);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "game/screens/SoundManager.h"
 #include "game/state/AuthoredCatalogue.h"
 #include "game/state/GameManager.h"
+#include "game/state/PeopleNumbers.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 
@@ -201,6 +202,7 @@ void GamePlayManager::FinishMission(std::string_view status, bool showResult) {
         }
         return;
     }
+    ShowResultNumbers();
     if (SoundManager::instance != nullptr && !plan.sound.empty()) {
         SoundManager::instance->SoundBtnClicked(plan.sound);
     }
@@ -219,6 +221,21 @@ void GamePlayManager::FinishMission(std::string_view status, bool showResult) {
     }
     if (screens != nullptr && plan.startRepair) {
         repairTask_ = StartTask(screens->RepairingPlan());
+    }
+}
+
+void GamePlayManager::ShowResultNumbers() const {
+    const int32_t best =
+        GameManager::GetLevelBestScore(GameManager::CurrentCampaign, GameManager::GetCurrentPlayingMissionNo);
+    const std::string kept = FormatForPeople(KeptSharePercent(Percentage)) + "%";
+    for (const engine::ObjectRef& label : ResultScoreTxts) {
+        SetLabelText(label, std::to_string(GameManager::HighScore));
+    }
+    for (const engine::ObjectRef& label : ResultBestScoreTxts) {
+        SetLabelText(label, std::to_string(best));
+    }
+    for (const engine::ObjectRef& label : ResultKeptShareTxts) {
+        SetLabelText(label, kept);
     }
 }
 

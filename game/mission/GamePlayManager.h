@@ -50,7 +50,12 @@ class GamePlayManager : public engine::Component {
     std::vector<engine::ObjectRef> WinScreenResourcesTxts;            // labels, each inside its own parent
     std::vector<engine::ObjectRef> LoseScreenResourcesTxts;           // kept amounts
     std::vector<engine::ObjectRef> LoseRepairingScreenResourcesTxts;  // amounts lost to repairs
-    std::vector<engine::ObjectRef> CampaignsMissionObj;               // one level object per campaign
+    // On each result panel (won, lost with repairs, lost): the mission's score, the mission's best score
+    // and the share of the collected salvage kept ("60%"), written when the mission ends.
+    std::vector<engine::ObjectRef> ResultScoreTxts;
+    std::vector<engine::ObjectRef> ResultBestScoreTxts;
+    std::vector<engine::ObjectRef> ResultKeptShareTxts;
+    std::vector<engine::ObjectRef> CampaignsMissionObj;  // one level object per campaign
     engine::ObjectRef LoadingPopup;
     engine::ObjectRef FireWorkPaticleObj;
     game::AllPlane AllPlane;  // the live catalogue: authored, then replaced by the saved copy
@@ -120,6 +125,7 @@ class GamePlayManager : public engine::Component {
     void PlayerIdentified(const std::string& playerId, const std::string& token);
     void ShowFireworks();
     void ChangeTotals(std::span<const int32_t> amounts, ResourceVectorChange change);
+    void ShowResultNumbers() const;
     void FillResultLabels(const std::vector<engine::ObjectRef>& labels, const std::vector<int32_t>& counts);
     // Requests the next page of a fetch; `done` runs once the fetch has ended, whatever its outcome.
     void RequestInventoryPage(std::shared_ptr<InventoryPages> pages, InventorySync::FetchId id,

@@ -21,6 +21,11 @@ int32_t KeptShare(int32_t collected, float percentage) {
     return rounded >= static_cast<float>(upper) ? upper : static_cast<int32_t>(rounded);
 }
 
+float KeptSharePercent(float percentage) {
+    const float kept = percentage - 40.0f;
+    return kept > 0.0f ? std::min(kept, 100.0f) : 0.0f;  // NaN compares false: 0
+}
+
 int ShareOutTally(std::span<int32_t> tally, std::span<int32_t> repair, float percentage) {
     assert(tally.size() == repair.size() && "the repair share has one entry per tally entry");
     int positive = 0;

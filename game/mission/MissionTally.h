@@ -14,6 +14,10 @@ namespace game {
 // never takes resources away and an overshoot past 100 % never gives more than was collected.
 int32_t KeptShare(int32_t collected, float percentage);
 
+// The kept share in percent of what was collected, for the result panels: 60 at the end of the level,
+// 0 at 40 % or less (and for a level of no length).
+float KeptSharePercent(float percentage);
+
 // Replaces each tally entry by its kept share and writes collected minus kept into the same entry of
 // `repair`. Returns how many entries keep more than 0. Both spans have the same length.
 int ShareOutTally(std::span<int32_t> tally, std::span<int32_t> repair, float percentage);

@@ -20,6 +20,7 @@
 #include "game/screens/HangarRow.h"
 #include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
+#include "game/state/PeopleNumbers.h"
 
 namespace game {
 namespace {
@@ -121,8 +122,8 @@ void PayTarget(const ResourceVector& price) {
     }
 }
 
-// A price shown resource by resource: each gauge held / required, each count written and its row shown
-// only when the resource is needed.
+// A price shown resource by resource: each gauge held / required, each count as "held / required" and
+// its row shown only when the resource is needed.
 struct PriceRows {
     const std::vector<engine::ObjectRef>& fills;
     const std::vector<engine::ObjectRef>& counts;
@@ -137,7 +138,7 @@ void ShowPrice(const PriceRows& shown, const ResourceVector& held, const Resourc
         if (count == nullptr) {
             continue;
         }
-        SetLabelText(*count, std::to_string(price[kind]));
+        SetLabelText(*count, FormatHaveNeed(held[kind], price[kind]));
         if (shown.rows != nullptr) {
             SetActiveAt(*shown.rows, k, price[kind] > 0);
         } else {

@@ -2,14 +2,12 @@
 #include "game/screens/HangarRow.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "game/state/PeopleNumbers.h"
 
 namespace game {
 namespace {
-
-// Seven significant digits, the precision of a 32-bit float: a step of (0.45 - 0.2) / 5 reads 0.05.
-constexpr int kFloatDigits = 7;
 
 // A gauge fraction clamped to 0..1; a zero (or broken) divisor shows an empty gauge.
 float Gauge(float value, float full) {
@@ -23,7 +21,7 @@ float Gauge(float value, float full) {
 }  // namespace
 
 std::string StatisticRowDisplay::Text() const {
-    return FormatFloat(value) + " + " + FormatFloat(step);
+    return FormatForPeople(value) + " + " + FormatForPeople(step);
 }
 
 StatisticRowDisplay StatisticRow(const Planes& plane, PlaneStatistic statistic) {
@@ -42,13 +40,6 @@ StatisticRowDisplay StatisticRow(const Planes& plane, PlaneStatistic statistic) 
     row.nextFill = Gauge(start + row.step * static_cast<float>(level + 1), full);
     row.atLastLevel = level >= steps;
     return row;
-}
-
-std::string FormatFloat(float value) {
-    char text[32];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kFloatDigits);
-    return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
 float HeldFraction(int32_t held, int32_t required) {

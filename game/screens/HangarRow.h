@@ -21,7 +21,7 @@ struct StatisticRowDisplay {
     float nextFill = 0;        // 0..1
     bool atLastLevel = false;  // no further upgrade step exists
 
-    // "1.5 + 0.5": the value, then the step.
+    // "1.5 + 0.5": the value, then the step, as a player reads them (FormatForPeople).
     std::string Text() const;
 };
 
@@ -30,9 +30,6 @@ inline constexpr std::array<std::string_view, kPlaneStatisticCount> kStatisticTi
     "Fire Power", "Fire Rate", "Fire Position", "Defence", "BombRate", "BombDamage"};
 
 StatisticRowDisplay StatisticRow(const Planes& plane, PlaneStatistic statistic);
-
-// A 32-bit float in decimal form with up to seven significant digits ("0.2", "1.5", "10", "0.05").
-std::string FormatFloat(float value);
 
 // The gauge of holding `held` of a resource that costs `required`, 0..1. A resource not needed (0)
 // counts as fully held.

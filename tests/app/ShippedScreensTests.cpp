@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/storage/AppStorage.h"
 #include "game/mission/EnemyPlane.h"
+#include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
@@ -195,6 +197,125 @@ TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
     hit(*main, 0.25f);
     EXPECT_NEAR(fill("#mainBossFill"), 0.25f, 1e-4);
     EXPECT_EQ(shownBar(), "MAIN BOSS");
+}
+
+// The result panels tell the mission's score, its best score and the share kept, and list each resource
+// gained by picture, name and count, packed two to a row with no holes for the kinds not gained.
+TEST_F(ShippedScreens, ResultPanelsShowScoresKeptShareAndEachResourceGained) {
+    constexpr int kSteel = 17;
+    const struct {
+        const char* status;
+        float flown;  // fraction of the level
+        int panel;
+        std::string root, prefix, count, kept;
+        std::vector<std::pair<int, std::string>> shown;  // kind, count label
+    } cases[] = {
+        {"Win",
+         1.0f,
+         6,
+         "UI/MissionWon/Box",
+         "Win",
+         "Count",
+         "60%",
+         {{kWood, "006"}, {kIron, "003"}, {kSteel, "002"}}},
+        {"Lose",
+         0.7f,
+         7,
+         "UI/MissionLostRepair/Box",
+         "Lose",
+         "Kept",
+         "30%",
+         {{kWood, "003"}, {kIron, "002"}, {kSteel, "001"}}},
+        {"Lose", 0.3f, 8, "UI/MissionLost/Box", "", "", "", {}},
+    };
+    const std::pair<const char*, const char*> names[] = {
+        {"Wood", "wood"}, {"Iron", "iron"}, {"Steel", "steel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        GoHome();
+        Call("GameSceneUIManager.CampaignLevelClick(0)");
+        Call("GameSceneUIManager.LevelButtonClick(1)");
+        StepFrames(2);
+        game::LevelScrolling* level = game::LevelScrolling::instance;
+        ASSERT_NE(level, nullptr);
+        level->GetTransform().SetLocalPosition(
+            {0, level->DownLimit + (level->UpperLimit - level->DownLimit) * c.flown});
+        StepFrames(1);
+        game::GamePlayManager& controller = *game::GamePlayManager::instance;
+        std::fill(controller.CurrentMissionResources.begin(), controller.CurrentMissionResources.end(), 0);
+        controller.CurrentMissionResources[kWood] = 10;
+        controller.CurrentMissionResources[kIron] = 5;
+        controller.CurrentMissionResources[kSteel] = 3;
+        game::GameManager::HighScore = 1234;
+        game::GameManager::isPlayerShield = true;  // nothing of the boss's fire ends the flight first
+        controller.GameOver(c.status);
+        StepFrames(4 * 60);
+        ASSERT_TRUE(PanelShown(c.panel));
+        // The score counts on while the win's fireworks play: the panel shows the mission's final score.
+        EXPECT_GE(game::GameManager::HighScore, 1234);
+        EXPECT_EQ(Label(c.root + "/Stats/Score"), std::to_string(game::GameManager::HighScore));
+        EXPECT_EQ(Label(c.root + "/Stats/Best"), std::to_string(game::GameManager::GetLevelBestScore(0, 1)));
+        if (c.kept.empty()) {
+            continue;
+        }
+        EXPECT_EQ(Label(c.root + "/Stats/Kept"), c.kept);
+        const std::string cell = c.root + "/Salvage/" + c.prefix;
+        for (int k = 0; k < 22; ++k) {
+            const bool gained = k == kWood || k == kIron || k == kSteel;
+            EXPECT_EQ(Active(cell + std::to_string(k)), gained) << k;
+        }
+        std::vector<engine::Vec2> slots;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            const auto& [kind, count] = c.shown[i];
+            const std::string at = cell + std::to_string(kind);
+            EXPECT_EQ(Label(at + "/Name"), names[i].first);
+            EXPECT_EQ(Label(at + "/" + c.count), count);
+            const auto* picture = Object(at + "/Icon").GetComponent<engine::Image>();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_NE(picture->Sprite.name.find(names[i].second), std::string::npos) << picture->Sprite.name;
+            slots.push_back(Object(at).GetTransform().LocalPosition());
+        }
+        // Packed: the first two side by side in the top row, the third under the first.
+        EXPECT_FLOAT_EQ(slots[0].y, slots[1].y);
+        EXPECT_LT(slots[0].x, slots[1].x);
+        EXPECT_FLOAT_EQ(slots[2].x, slots[0].x);
+        EXPECT_LT(slots[2].y, slots[0].y);
+        EXPECT_GT(slots[2].y, slots[0].y - 40);
+    }
+}
+
+// The hangar's numbers read as a player reads them: statistic rows with at most two decimals, and a
+// refused purchase with what is held against what is needed.
+TEST_F(ShippedScreens, HangarNumbersAreForPeopleAndARefusedPurchaseShowsHaveAndNeed) {
+    GoHome();
+    Call("GameSceneUIManager.HangerButtonClick");
+    const std::regex people(R"(-?\d+(\.\d{1,2})? \+ -?\d+(\.\d{1,2})?)");
+    for (int plane = 0; plane < 6; ++plane) {
+        Call("GameSceneUIManager.PlaneClick(" + std::to_string(plane) + ")");
+        for (int row = 0; row < 6; ++row) {
+            const std::string text = Label("#rowText" + std::to_string(row));
+            EXPECT_TRUE(std::regex_match(text, people))
+                << "plane " << plane << " row " << row << ": " << text;
+        }
+    }
+    game::GameManager::Wood = 4;
+    Call("GameSceneUIManager.PlaneBuyButtonClick(1)");
+    ASSERT_TRUE(PanelShown(11));
+    const std::regex haveNeed(R"(\d+ / \d+)");
+    int rows = 0;
+    for (int k = 0; k < 22; ++k) {
+        const std::string row = "#buyRow" + std::to_string(k);
+        if (!Active(row)) {
+            continue;
+        }
+        ++rows;
+        const std::string text = Label("#buyCount" + std::to_string(k));
+        EXPECT_TRUE(std::regex_match(text, haveNeed)) << text;
+        if (k == kWood) {
+            EXPECT_EQ(text.substr(0, 4), "4 / ");
+        }
+    }
+    EXPECT_GT(rows, 0);
 }
 
 }  // namespace

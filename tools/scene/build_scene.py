@@ -39,6 +39,8 @@ RESOURCES = [
     ("Adv. Electronics", "resource_20_advanced_electronics"), ("Aluminium", "resource_21_aluminium"),
 ]
 PLANE_COUNT = 6
+# The result panels: won, lost with salvage kept (and repairs), lost with nothing kept.
+RESULT_PANELS = ["MissionWon", "MissionLostRepair", "MissionLost"]
 MISSIONS = 10
 GOLD = "#ffd34d"
 WHITE = "#ffffff"
@@ -227,16 +229,38 @@ def settings_panel():
     ])
 
 
-def resource_grid(name, columns, cell, origin, prefix):
+def salvage_list(name, top, prefix, repairs=False):
+    """The resources a mission brought home: one cell per kind (picture, name, count; on a loss also the
+    amount spent on repairs), shown only for the kinds gained and packed two to a row by the layout, so
+    kinds not gained leave no holes."""
     cells = []
-    for k, (_, sprite) in enumerate(RESOURCES):
-        x = origin[0] + (k % columns) * cell[0]
-        y = origin[1] - (k // columns) * cell[1]
-        cells.append(obj("%s%d" % (prefix, k), (x, y), children=[
-            icon("Icon", (-18, 0), sprite, 36),
-            text("Count", (22, 0), "000", size=18, bold=True, color=GOLD, box=(48, 26), align="Left", outline=1),
-        ]))
-    return obj(name, (0, 0), children=cells)
+    for k, (title, sprite) in enumerate(RESOURCES):
+        if repairs:
+            counts = [text("Kept", (62, 0), "000", size=16, bold=True, color=GOLD, box=(40, 24), align="Right",
+                           outline=1),
+                      text("Repair", (104, 0), "000", size=16, bold=True, color="#ff8a80", box=(40, 24),
+                           align="Right", outline=1)]
+            name_box = 84
+        else:
+            counts = [text("Count", (90, 0), "000", size=18, bold=True, color=GOLD, box=(48, 24), align="Right",
+                           outline=1)]
+            name_box = 112
+        cells.append(obj("%s%d" % (prefix, k), (0, 0), [image("list_row", [228, 30], raycast=False)], [
+            icon("Icon", (-98, 0), sprite, 26),
+            text("Name", (-82 + name_box / 2, 0), title, size=13, box=(name_box, 22), align="Left"),
+        ] + counts))
+    return obj(name, (0, top), [comp("VerticalLayout", Columns=2, ColumnWidth=234, Spacing=4)], cells)
+
+
+def result_stats(y, kept=True):
+    """The mission's score, its best score and (after a flight that kept salvage) the share kept."""
+    columns = [("Score", "SCORE", WHITE), ("Best", "BEST", GOLD)] + ([("Kept", "KEPT", GOLD)] if kept else [])
+    xs = {1: [0], 2: [-80, 80], 3: [-150, 0, 150]}[len(columns)]
+    children = []
+    for x, (field, caption, color) in zip(xs, columns):
+        children.append(text(field + "Caption", (x, 14), caption, size=16, color="#9fc3e6", box=(140, 22)))
+        children.append(text(field, (x, -14), "0", size=26, bold=True, color=color, box=(140, 34), outline=2))
+    return obj("Stats", (0, y), children=children)
 
 
 def result_buttons(next_button):
@@ -255,10 +279,11 @@ def won_panel():
     return panel("MissionWon", 6, [
         dim(),
         card("Box", (0, 40), (500, 640), [
-            icon("Trophy", (0, 250), "icon_trophy", 80),
-            text("Title", (0, 180), "MISSION COMPLETE", size=36, bold=True, color=GOLD, box=(480, 50), outline=3),
-            text("Subtitle", (0, 135), "Salvage brought home", size=22, box=(460, 30)),
-            resource_grid("Salvage", 5, (92, 52), (-184, 80), "Win"),
+            icon("Trophy", (0, 270), "icon_trophy", 64),
+            text("Title", (0, 210), "MISSION COMPLETE", size=34, bold=True, color=GOLD, box=(480, 48), outline=3),
+            result_stats(150),
+            text("Subtitle", (0, 100), "Salvage brought home", size=20, box=(460, 28)),
+            salvage_list("Salvage", 80, "Win"),
         ]),
     ] + result_buttons(True))
 
@@ -267,11 +292,12 @@ def lost_repair_panel():
     return panel("MissionLostRepair", 7, [
         dim(),
         card("Box", (0, 60), (500, 700), [
-            text("Title", (0, 300), "MISSION FAILED", size=36, bold=True, color="#ff8a80", box=(480, 50), outline=3),
-            text("KeptCaption", (0, 250), "Salvage kept", size=22, color=GOLD, box=(460, 30)),
-            resource_grid("Kept", 6, (78, 44), (-195, 210), "Lose"),
-            text("RepairCaption", (0, 0), "Spent on repairs", size=22, color=GOLD, box=(460, 30)),
-            resource_grid("Repairs", 6, (78, 44), (-195, -40), "Repair"),
+            text("Title", (0, 305), "MISSION FAILED", size=34, bold=True, color="#ff8a80", box=(480, 48), outline=3),
+            result_stats(245),
+            text("KeptCaption", (-60, 195), "Salvage kept", size=20, color=GOLD, box=(200, 28), align="Right"),
+            text("RepairCaption", (150, 195), "/ spent on repairs", size=20, color="#ff8a80", box=(200, 28),
+                 align="Left"),
+            salvage_list("Salvage", 175, "Lose", repairs=True),
             obj("RepairBar", (0, -250), children=[
                 obj("Frame", (0, 0), [image("progress_frame", [320, 26], raycast=False)]),
                 obj("Fill", (0, 0), [image("progress_fill", [320, 26], raycast=False, Type="Filled", FillAmount=0)],
@@ -287,9 +313,10 @@ def lost_panel():
     return panel("MissionLost", 8, [
         dim(),
         card("Box", (0, 60), (480, 420), [
-            icon("Warning", (0, 120), "icon_warning", 80),
-            text("Title", (0, 40), "MISSION FAILED", size=38, bold=True, color="#ff8a80", box=(460, 50), outline=3),
-            text("Subtitle", (0, -20), "Nothing was salvaged", size=24, box=(440, 34)),
+            icon("Warning", (0, 135), "icon_warning", 72),
+            text("Title", (0, 65), "MISSION FAILED", size=38, bold=True, color="#ff8a80", box=(460, 50), outline=3),
+            text("Subtitle", (0, 15), "Nothing was salvaged", size=24, box=(440, 34)),
+            result_stats(-60, kept=False),
         ]),
     ] + result_buttons(False))
 
@@ -507,9 +534,12 @@ def scene():
              CampaignsMissionObj=["#level%d" % c for c in range(5)], ScreenFlow="#ui",
              FireWorkPaticleObj="#fireworks", LoadingPopup="#loadingPopup",
              WinScreenResourcesTxts=["UI/MissionWon/Box/Salvage/Win%d/Count" % k for k in range(22)],
-             LoseScreenResourcesTxts=["UI/MissionLostRepair/Box/Kept/Lose%d/Count" % k for k in range(22)],
-             LoseRepairingScreenResourcesTxts=["UI/MissionLostRepair/Box/Repairs/Repair%d/Count" % k
-                                               for k in range(22)]),
+             LoseScreenResourcesTxts=["UI/MissionLostRepair/Box/Salvage/Lose%d/Kept" % k for k in range(22)],
+             LoseRepairingScreenResourcesTxts=["UI/MissionLostRepair/Box/Salvage/Lose%d/Repair" % k
+                                               for k in range(22)],
+             ResultScoreTxts=["UI/%s/Box/Stats/Score" % p for p in RESULT_PANELS],
+             ResultBestScoreTxts=["UI/%s/Box/Stats/Best" % p for p in RESULT_PANELS],
+             ResultKeptShareTxts=["UI/%s/Box/Stats/Kept" % p for p in RESULT_PANELS[:2]]),
         comp("SaveLoadData"),
     ], oid="game")
     camera = obj("Main Camera", components=[comp("Camera", BackgroundColor="#1b3a5c")], oid="camera")

@@ -110,14 +110,14 @@ def details_panel():
 
 def price_rows(prefix):
     """22 rows stacked by a layout, each shown only while its resource is needed: icon, name, a gauge of
-    held / required and the required count."""
+    held / required and the counts held and required ("4 / 20")."""
     rows = []
     for k, (name, sprite) in enumerate(RESOURCES):
         rows.append(obj("Row%d" % k, (0, 0), [image("list_row", [420, 50], raycast=False)], [
             icon("Icon", (-180, 0), sprite, 40),
             text("Name", (-68, 10), name, size=16, box=(170, 22), align="Left"),
             gauge("Gauge", (-43, -12), (150, 12), fill_id="%sFill%d" % (prefix, k)),
-            text("Count", (150, 0), "0", size=22, bold=True, color=GOLD, box=(90, 30), align="Right",
+            text("Count", (140, 0), "0 / 0", size=20, bold=True, color=GOLD, box=(120, 30), align="Right",
                  outline=1) | {"id": "%sCount%d" % (prefix, k)},
         ], active=False, oid="%sRow%d" % (prefix, k)))
     return obj("Price", (0, 120), [comp("VerticalLayout", Spacing=6)], rows)

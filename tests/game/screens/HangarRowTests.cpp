@@ -1,6 +1,7 @@
 // The upgrade rows' numbers: value, step, gauges and last level, for both kinds of statistic; the
 // decimal form of the numbers; the price gauges.
 #include "game/screens/HangarRow.h"
+#include "game/state/PeopleNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -80,17 +81,17 @@ TEST(HangarRow, ZeroBestValueShowsEmptyGaugesInsteadOfNotANumber) {
     EXPECT_EQ(row.Text(), "0 + 0");
 }
 
-TEST(HangarRow, FormatFloat) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "0"},
-                                                   {10.0f, "10"},
-                                                   {0.2f, "0.2"},
-                                                   {-1.25f, "-1.25"},
-                                                   {1e7f, "1e+07"},
-                                                   {(0.45f - 0.2f) / 5.0f, "0.05"},
-                                                   {1.0f / 3.0f, "0.3333333"}};
+// Whole numbers where whole, at most two decimals otherwise: a step of 19 / 6 reads 3.17, not 3.166667.
+TEST(HangarRow, NumbersAreShownForPeople) {
+    const std::pair<double, const char*> cases[] = {{0.0, "0"},          {10.0, "10"},
+                                                    {0.2f, "0.2"},       {-1.25, "-1.25"},
+                                                    {1e7f, "10000000"},  {(0.45f - 0.2f) / 5.0f, "0.05"},
+                                                    {1.0 / 3.0, "0.33"}, {19.0f / 6.0f, "3.17"},
+                                                    {14.0000005f, "14"}, {-0.001, "0"}};
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(FormatFloat(value), text);
+        EXPECT_EQ(FormatForPeople(value), text) << value;
     }
+    EXPECT_EQ(FormatHaveNeed(4, 20), "4 / 20");
 }
 
 TEST(HangarRow, HeldFractionIsClampedAndANeedlessResourceIsFull) {

@@ -3,6 +3,7 @@
 // the progress file after each change, and handler numbers outside the catalogue.
 #include <gtest/gtest.h>
 
+#include "game/state/PeopleNumbers.h"
 #include "game/state/PlaneStatistic.h"
 #include "tests/game/screens/HangarSceneFixture.h"
 
@@ -134,7 +135,7 @@ TEST_F(HangarScene, OneShortOfAnyPriceResourceOpensThePurchasePopupAndChangesNot
         for (size_t k = 0; k < kResourceKindNames.size(); ++k) {
             const std::string row = "UI/Buy/Row" + std::to_string(k);
             EXPECT_EQ(Shown(row), price[k] > 0) << kResourceKindNames[k];
-            EXPECT_EQ(Text(row + "/Count"), std::to_string(price[k]));
+            EXPECT_EQ(Text(row + "/Count"), FormatHaveNeed(held[k], price[k]));
             EXPECT_FLOAT_EQ(FillOf(row + "/Fill"),
                             price[k] > 0 ? static_cast<float>(held[k]) / price[k] : 1.0f);
         }
@@ -227,7 +228,8 @@ TEST_F(HangarScene, FirePowerStepsCostTheirOwnPricesUntilTheLastLevelIsOfferedAs
         EXPECT_EQ(Text(Row(0, "Upgrade/Caption")), "UPGRADE");
         Hold(Price(table[step]));
         ui_->PlanUpgradeButtonClick(0);
-        EXPECT_EQ(Text("UI/Cost/Row" + std::to_string(ammunition) + "/Count"), std::to_string(step + 1));
+        EXPECT_EQ(Text("UI/Cost/Row" + std::to_string(ammunition) + "/Count"),
+                  FormatHaveNeed(static_cast<int64_t>(step + 1), static_cast<int64_t>(step + 1)));
         ui_->PlaneUpgradeAndSubtractResources();
         EXPECT_EQ(PlaneNo(0).PlaneFirePowerLevel, static_cast<int32_t>(step + 1));
         EXPECT_EQ(GameManager::Resources()[ammunition], 0);
