@@ -1,10 +1,14 @@
 """Resource pickups, one recognisable icon per resource kind on a coloured badge, and the coin."""
 import math
+import os
+import sys
 
-import shapes
-from aircraft import Drawing
-from font import Font
-from paint import linear, radial, rgb, shade, solid, with_alpha
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import resource_kinds  # noqa: E402
+import shapes  # noqa: E402
+from aircraft import Drawing  # noqa: E402
+from font import Font  # noqa: E402
+from paint import linear, radial, rgb, shade, solid, with_alpha  # noqa: E402
 
 _font = None
 
@@ -245,6 +249,8 @@ ICONS = [  # resource-vector order
     ("Aluminium", "#8aa0b8", aluminium, "light metal sheets marked Al"),
 ]
 
+assert [icon[0] for icon in ICONS] == resource_kinds.CODE_NAMES, "ICONS must follow the catalogue's resource kinds"
+
 
 def resource_icon(index, size):
     _, badge, draw, _ = ICONS[index]
@@ -270,13 +276,8 @@ def coin(size):
 
 
 def jobs():
-    names = {0: "plane_engine", 1: "barrel_of_oil", 2: "broken_helicopter_parts", 3: "helicopter_engine", 4: "wood",
-             5: "crate_of_gas", 6: "crate_of_oil", 7: "plane_parts", 8: "shield", 9: "iron",
-             10: "broken_plane_parts", 11: "ammunition", 12: "electronics", 13: "weapon", 14: "plasma",
-             15: "barrel_of_gas", 16: "helicopter_parts", 17: "steel", 18: "titanium",
-             19: "armor_piercing_rounds", 20: "advanced_electronics", 21: "aluminium"}
-    out = [("resource_%02d_%s" % (i, names[i]), resource_icon, (i, 64),
-            "pickup %s (resource %d): %s" % (ICONS[i][0], i, ICONS[i][3])) for i in range(len(ICONS))]
+    out = [(sprite, resource_icon, (i, 64), "pickup %s (resource %d): %s" % (ICONS[i][0], i, ICONS[i][3]))
+           for i, sprite in enumerate(resource_kinds.SPRITES)]
     out.append(("coin", coin, (48,), "gold coin of the ad-reward burst"))
     out.append(("icon_coin", coin, (64,), "coin icon for balances and prices"))
     return out

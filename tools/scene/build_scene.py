@@ -7,12 +7,15 @@ the centre. Run it again after changing it: `python3 tools/scene/build_scene.py`
 """
 import json
 import os
+import sys
 
-import combat_scene
-import hangar_scene
-import key_buttons
-import leaderboard_scene
-from scene_objects import comp, obj
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import combat_scene  # noqa: E402
+import hangar_scene  # noqa: E402
+import key_buttons  # noqa: E402
+import leaderboard_scene  # noqa: E402
+import resource_kinds  # noqa: E402
+from scene_objects import comp, obj  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -25,19 +28,7 @@ CAMPAIGNS = [
     ("ARCTIC", "background_c4_arctic"),
     ("CITY", "background_c5_city"),
 ]
-RESOURCES = [
-    ("Plane Engine", "resource_00_plane_engine"), ("Barrel of Oil", "resource_01_barrel_of_oil"),
-    ("Broken Heli Parts", "resource_02_broken_helicopter_parts"), ("Heli Engine", "resource_03_helicopter_engine"),
-    ("Wood", "resource_04_wood"), ("Crate of Gas", "resource_05_crate_of_gas"),
-    ("Crate of Oil", "resource_06_crate_of_oil"), ("Plane Parts", "resource_07_plane_parts"),
-    ("Shield", "resource_08_shield"), ("Iron", "resource_09_iron"),
-    ("Broken Plane Parts", "resource_10_broken_plane_parts"), ("Ammunition", "resource_11_ammunition"),
-    ("Electronics", "resource_12_electronics"), ("Weapon", "resource_13_weapon"),
-    ("Plasma", "resource_14_plasma"), ("Barrel of Gas", "resource_15_barrel_of_gas"),
-    ("Heli Parts", "resource_16_helicopter_parts"), ("Steel", "resource_17_steel"),
-    ("Titanium", "resource_18_titanium"), ("AP Rounds", "resource_19_armor_piercing_rounds"),
-    ("Adv. Electronics", "resource_20_advanced_electronics"), ("Aluminium", "resource_21_aluminium"),
-]
+RESOURCES = list(zip(resource_kinds.SCREEN_LABELS, resource_kinds.SPRITES))  # (label, icon sprite)
 PLANE_COUNT = 6
 # The result panels: won, lost with salvage kept (and repairs), lost with nothing kept.
 RESULT_PANELS = ["MissionWon", "MissionLostRepair", "MissionLost"]

@@ -8,8 +8,11 @@ module returns; `python3 tools/scene/combat_scene.py` rewrites the templates in 
 import json
 import math
 import os
+import sys
 
-from scene_objects import comp, obj
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import resource_kinds  # noqa: E402
+from scene_objects import comp, obj  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "content", "templates")
@@ -22,14 +25,7 @@ PICKUP_POOL = 60
 JUNGLE_KINDS = [0, 1, 4, 5, 6, 7, 9, 11]
 DESERT_KINDS = [1, 2, 3, 5, 10, 12, 13, 15]
 SNOW_KINDS = [2, 3, 8, 12, 14, 16, 17, 13]
-RESOURCE_SPRITES = [
-    "resource_00_plane_engine", "resource_01_barrel_of_oil", "resource_02_broken_helicopter_parts",
-    "resource_03_helicopter_engine", "resource_04_wood", "resource_05_crate_of_gas", "resource_06_crate_of_oil",
-    "resource_07_plane_parts", "resource_08_shield", "resource_09_iron", "resource_10_broken_plane_parts",
-    "resource_11_ammunition", "resource_12_electronics", "resource_13_weapon", "resource_14_plasma",
-    "resource_15_barrel_of_gas", "resource_16_helicopter_parts", "resource_17_steel", "resource_18_titanium",
-    "resource_19_armor_piercing_rounds", "resource_20_advanced_electronics", "resource_21_aluminium",
-]
+RESOURCE_SPRITES = resource_kinds.SPRITES
 # Kinds a boss drops in the first three campaigns: the first eighteen.
 BOSS_KINDS = 18
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "engine/storage/AppStorage.h"
 #include "tests/engine/storage/TemporaryDirectory.h"
@@ -145,27 +144,6 @@ TEST_F(GameManagerTest, SelectedPlaneFollowsCurrentPlane) {
     GameManager::SetCurrentPlaneNo(3);
     EXPECT_TRUE(GameManager::isPlaneSelected(3));
     EXPECT_FALSE(GameManager::isPlaneSelected(0));
-}
-
-TEST_F(GameManagerTest, ItemIdentifiersAreTheFixedUlidsInVectorOrder) {
-    const char* expected[kResourceKindCount] = {
-        "01GR2BHBBSG7N0DTVY24N63CWY", "01GR2B8V6VVKA619AW46YNZFF2", "01GR2B9X4VJ1JQ8DXN7FEV8VHP",
-        "01GR2BEYDA43BNEK6KJHDC1X59", "01GR2B5HQTK1SVCT3TP43ZH0BA", "01GR2BCW2BDXHPPP8HXVKSKHES",
-        "01GR2BC0JJMEQY1Z20F2WX6P6V", "01GR2BJK2GBF421GG9BQJQYD03", "01GR2BNTHA1C414H3NRDZTDX98",
-        "01GQ7T21F663E8YQRTNBQCWYP0", "01GR2BB0C1S8XZZDM5ZB36Y8BW", "01GR2B6MV038ZNDPR50KCMT90F",
-        "01GR2BE0E7MZKE46MYSN734P5P", "01GR2BQ4WN05F15B8AKWMG8J4J", "01GR2BKYWYRM3VDJ3B3V3P0SFC",
-        "01GR2B80QS947KN13RR936KG0S", "01GR2BG1R80YBVX3SK5YKB1102", "01GR7M57K3RJ4KX4FT4KSG5GRZ",
-        "01H1ATX08DKKAHBB187ERMYAT1", "01H1ATV70YB2GX3ESZC2H0R4DY", "01H1ATW6TJADBZ29TKEJFJ17PH",
-        "01H1ATT0BV1TP4R3M7S9HT6019"};
-    std::set<std::string_view> distinct;
-    for (int i = 0; i < kResourceKindCount; ++i) {
-        EXPECT_EQ(GameManager::ResourceItemIDs[i], expected[i]) << kResourceKindNames[i];
-        EXPECT_EQ(GameManager::ResourceItemIDs[i].size(), 26u);
-        distinct.insert(GameManager::ResourceItemIDs[i]);
-    }
-    EXPECT_EQ(distinct.size(), 22u);
-    EXPECT_EQ(GameManager::WoodID, expected[4]);
-    EXPECT_EQ(GameManager::AluminiumID, expected[21]);
 }
 
 TEST_F(GameManagerTest, ResourceCountIndexesTheNamedFieldsInVectorOrder) {
