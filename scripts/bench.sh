@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Runs every benchmark built under the given build folder, one after another.
+# Runs every benchmark built under the given build folder, one after another, then the services'
+# benches: the price history at a million stored sales, the marketplace side by side with a plain
+# node:http handler answering the same bytes (SQLite, then a throw-away PostgreSQL on loopback when one
+# can be started), and the SRP client against the reference JavaScript client.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/release}
 for bench in "$build_dir"/bench/*_bench; do
   [ -x "$bench" ] && "$bench"
 done
+
+if database_url=$(bash scripts/pg-test-server.sh start 2>/dev/null); then
+  trap 'bash scripts/pg-test-server.sh stop' EXIT
+  export DATABASE_URL="$database_url"
+fi
 # The marketplace's price history at a million stored sales (SQLite; PostgreSQL too with DATABASE_URL).
 node services/bench/price-history.js
+echo "== services: marketplace side by side with its floor"
+node services/bench/service-bench.js
+echo "== SRP client: ours against amazon-cognito-identity-js"
+node services/bench/srp-bench.js "$build_dir/bench/srp_bench"

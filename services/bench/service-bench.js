@@ -1,0 +1,283 @@
+#!/usr/bin/env node
+// The marketplace under load, side by side with its floor. For each backend (SQLite, then PostgreSQL
+// when DATABASE_URL is set) it starts a real marketplace process on a free loopback port, seeds players
+// and lots through its own GraphQL operations, and for each scenario of the table below drives it with
+// autocannon (32 connections, 10 s), then drives a plain node:http server that answers the very bytes the
+// marketplace answered (floor-server.js), and prints both and their ratio. The bid scenario is also set
+// against better-sqlite3's single-row insert rate on this machine, and on PostgreSQL the mixed load is
+// run once more against two processes on the one database. Every request goes to 127.0.0.1 and every
+// run stops by itself.
+//   node services/bench/service-bench.js [--seconds 10] [--connections 32] [--only list,bid]
+// SKYWARD_BENCH_PROFILE=<dir> writes a CPU profile of each marketplace process there.
+//
+// To measure another operation, add a row to `scenarios`: `kinds` makes one request of each kind it
+// sends (the floor answers each kind with the bytes recorded for it), `next` picks the next request, and
+// `seed` (optional) fills the database before the run.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import autocannon from 'autocannon';
+import Database from 'better-sqlite3';
+import pg from 'pg';
+import { systemClock } from '../common/clock.js';
+import { loadConfig } from '../common/config.js';
+import { loadOrCreateSigningKey } from '../common/tokens/SigningKey.js';
+import { TokenIssuer } from '../common/tokens/Tokens.js';
+import { gameIds } from '../marketplace/migrations.js';
+
+const { values } = parseArgs({
+  options: {
+    seconds: { type: 'string', default: process.env.SKYWARD_BENCH_SECONDS ?? '10' },
+    connections: { type: 'string', default: '32' },
+    only: { type: 'string', default: process.env.SKYWARD_BENCH_ONLY ?? '' },
+  },
+});
+const seconds = Math.min(Math.max(Number(values.seconds) || 10, 1), 60);
+const connections = Math.min(Math.max(Number(values.connections) || 32, 1), 256);
+const only = values.only ? new Set(values.only.split(',')) : null;
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const serve = path.join(here, '..', 'bin', 'serve.js');
+const floorServer = path.join(here, 'floor-server.js');
+const documents = path.join(here, '..', '..', 'content', 'graphql');
+const gameId = gameIds[0];
+const wood = '01GR2B5HQTK1SVCT3TP43ZH0BA';
+const playerCount = 64;
+const lotsPerPlayer = 4;
+
+// A client document with its arguments written inline after the root field, as the game sends it.
+function clientBody(name, args) {
+  const text = fs.readFileSync(path.join(documents, `${name}.graphql`), 'utf8');
+  const query = args ? text.replace(/\{\s*([A-Za-z_][A-Za-z0-9_]*)/, (whole, field) => `${whole.slice(0, -field.length)}${field}(${args})`) : text;
+  return JSON.stringify({ query });
+}
+
+const listBody = clientBody('getAuctionsbyGame', `gameId: "${gameId}", limit: 10`);
+const sellBody = clientBody('createAuction', `newAuction: {gameId: "${gameId}", itemId: "${wood}", auctionDuration: 7, bid: 1.0, buyout: 50.0, quantity: 1}`);
+
+// The next bid: lots in turn, each bid a hundredth above the last one sent for that lot, by a player
+// other than the seller.
+function nextBid(state) {
+  const n = state.counter++;
+  const lot = state.lots[n % state.lots.length];
+  const amount = (state.bids.get(lot.id) ?? 1) + 0.01;
+  state.bids.set(lot.id, amount);
+  const player = (lot.seller + 1 + (n % (playerCount - 1))) % playerCount;
+  return { kind: 'bid', player, body: clientBody('bid', `auctionId: "${lot.id}", bid: ${amount.toFixed(2)}`) };
+}
+
+function randomPlayer(state) {
+  return Math.floor(state.random() * playerCount);
+}
+
+export const scenarios = [
+  {
+    name: 'list',
+    label: 'list query (Buy tab: getAuctionsbyGame, limit 10)',
+    kinds: (state) => [{ kind: 'list', player: 0, body: listBody }],
+    next: (state) => ({ kind: 'list', player: randomPlayer(state), body: listBody }),
+  },
+  {
+    name: 'bid',
+    label: 'bid (one transaction each)',
+    againstInserts: true,
+    kinds: (state) => [nextBid(state)],
+    next: nextBid,
+  },
+  {
+    name: 'mixed',
+    label: 'mixed load (60% lists, 25% bids, 10% buyouts, 5% new lots)',
+    twoProcesses: true,
+    kinds: (state) => [
+      { kind: 'list', player: 0, body: listBody },
+      nextBid(state),
+      { kind: 'buyout', player: 1, body: clientBody('buyout', `auctionId: "${state.lots[0].id}"`) },
+      { kind: 'sell', player: 2, body: sellBody },
+    ],
+    next(state) {
+      const roll = state.random();
+      if (roll < 0.6) return { kind: 'list', player: randomPlayer(state), body: listBody };
+      if (roll < 0.85) return nextBid(state);
+      if (roll < 0.95) {
+        const lot = state.lots[Math.floor(state.random() * state.lots.length)];
+        return { kind: 'buyout', player: (lot.seller + 1) % playerCount, body: clientBody('buyout', `auctionId: "${lot.id}"`) };
+      }
+      return { kind: 'sell', player: randomPlayer(state), body: sellBody };
+    },
+  },
+];
+
+function startProcess(args, env, pattern) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const match = pattern.exec(output);
+      if (match) resolve({ child, url: match[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`${args.at(-1)} exited with ${code}`)));
+  });
+}
+
+function stopProcess(child) {
+  return new Promise((resolve) => {
+    child.removeAllListeners('exit');
+    if (child.exitCode !== null) return resolve();
+    child.once('exit', resolve);
+    child.kill('SIGTERM');
+  });
+}
+
+function startMarketplace(env) {
+  const profile = process.env.SKYWARD_BENCH_PROFILE ? ['--cpu-prof', `--cpu-prof-dir=${process.env.SKYWARD_BENCH_PROFILE}`] : [];
+  return startProcess([...profile, serve], env, /marketplace listening on (http:\/\/\S+)/);
+}
+
+// Drives `url` with autocannon for `seconds`; requests come from scenario.next. Resolves to
+// { rate, p99, failed, total }: failed counts transport errors, non-200 answers and GraphQL errors.
+function drive(url, scenario, state, tokens) {
+  let failed = 0;
+  return new Promise((resolve, reject) => {
+    autocannon(
+      {
+        url,
+        connections,
+        duration: seconds,
+        requests: [
+          {
+            method: 'POST',
+            path: '/graphql',
+            setupRequest(request) {
+              const next = scenario.next(state);
+              return {
+                ...request,
+                headers: { 'content-type': 'application/json', authorization: tokens[next.player], 'x-bench-kind': next.kind },
+                body: next.body,
+              };
+            },
+            onResponse(status, body) {
+              if (status !== 200 || body.includes('"errors"')) failed++;
+            },
+          },
+        ],
+      },
+      (error, result) => {
+        if (error) return reject(error);
+        resolve({ rate: result.requests.average, p99: result.latency.p99, failed: failed + result.errors + result.timeouts, total: result.requests.total });
+      },
+    );
+  });
+}
+
+// Single-row inserts per second into a fresh better-sqlite3 file with the marketplace's pragmas.
+function sqliteInsertRate(dir) {
+  const db = new Database(path.join(dir, 'inserts.sqlite'));
+  db.pragma('journal_mode = WAL');
+  db.pragma('synchronous = NORMAL');
+  db.exec('CREATE TABLE bids (id INTEGER PRIMARY KEY, auction_id TEXT NOT NULL, player_id TEXT NOT NULL, amount BIGINT NOT NULL, created_at BIGINT NOT NULL)');
+  const insert = db.prepare('INSERT INTO bids (auction_id, player_id, amount, created_at) VALUES (?, ?, ?, ?)');
+  let count = 0;
+  const began = performance.now();
+  const until = began + 2000;
+  while (performance.now() < until) {
+    for (let i = 0; i < 100; i++) insert.run('01JBENCHLOT000000000000000', 'bench-player', count, Date.now()), count++;
+  }
+  const rate = count / ((performance.now() - began) / 1000);
+  db.close();
+  return rate;
+}
+
+const rateText = (run) => `${run.rate.toFixed(0).padStart(6)} req/s p99 ${String(run.p99).padStart(4)} ms`;
+
+async function bench(label, env) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyward-bench-'));
+  const schema = `bench_${process.pid}`;
+  const serverEnv = {
+    ...env,
+    SKYWARD_DATA_DIR: dataDir,
+    SKYWARD_DATABASE_SCHEMA: schema,
+    SKYWARD_SERVICES: 'marketplace',
+    SKYWARD_MARKETPLACE_PORT: '0',
+    SKYWARD_MARKETPLACE_DEMO: '0',
+    SKYWARD_MARKETPLACE_STARTER_BALANCE: '1000000',
+  };
+  const config = loadConfig({ env: { ...process.env, ...serverEnv } });
+  const issuer = new TokenIssuer({ key: loadOrCreateSigningKey(dataDir), issuer: config.tokenIssuer, clock: systemClock, accessTokenSeconds: 24 * 3600 });
+  const tokens = Array.from({ length: playerCount }, (_, i) => issuer.issue({ subject: `bench-${i}`, username: `bench${i}` }).token);
+  let seed = 7;
+  const state = { lots: [], bids: new Map(), counter: 0, random: () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31 };
+  const processes = [await startMarketplace(serverEnv)];
+  const url = processes[0].url;
+  const post = async (player, body, kind = 'seed') => {
+    const response = await fetch(`${url}/graphql`, { method: 'POST', headers: { authorization: tokens[player], 'content-type': 'application/json', 'x-bench-kind': kind }, body });
+    const bytes = Buffer.from(await response.arrayBuffer());
+    if (response.status !== 200 || bytes.includes('"errors"')) throw new Error(`${kind}: ${bytes.toString().slice(0, 300)}`);
+    return bytes;
+  };
+  try {
+    for (let player = 0; player < playerCount; player++) {
+      await post(player, clientBody('pushInventory', `gameId: "${gameId}", inventoryDelta: [{itemId: "${wood}", itemCount: 100000}]`));
+      for (let i = 0; i < lotsPerPlayer; i++) {
+        const id = /"id":"([^"]+)"/.exec((await post(player, sellBody)).toString())[1];
+        state.lots.push({ id, seller: player });
+      }
+    }
+    const insertRate = sqliteInsertRate(dataDir);
+    for (const scenario of scenarios) {
+      if (only && !only.has(scenario.name)) continue;
+      await scenario.seed?.({ post, state, config: { ...config }, tokens });
+      const answers = {};
+      for (const sample of scenario.kinds(state)) answers[sample.kind] = (await post(sample.player, sample.body, sample.kind)).toString('base64');
+      const service = await drive(url, scenario, state, tokens);
+      const answersFile = path.join(dataDir, `floor-${scenario.name}.json`);
+      fs.writeFileSync(answersFile, JSON.stringify(answers));
+      const floorProcess = await startProcess([floorServer, answersFile], {}, /floor listening on (http:\/\/\S+)/);
+      let floor;
+      try {
+        floor = await drive(floorProcess.url, scenario, state, tokens);
+      } finally {
+        await stopProcess(floorProcess.child);
+      }
+      const bytes = Buffer.from(answers[Object.keys(answers)[0]], 'base64').length;
+      console.log(
+        `${label.padEnd(10)} ${scenario.name.padEnd(6)} service ${rateText(service)} | plain node:http ${rateText(floor)} | ` +
+          `ratio ${(service.rate / floor.rate).toFixed(3)}  (${scenario.label}; ${service.total} requests, ${service.failed} failed; first answer ${bytes} bytes)`,
+      );
+      if (scenario.againstInserts) {
+        console.log(
+          `${label.padEnd(10)} ${scenario.name.padEnd(6)} service ${service.rate.toFixed(0)} bids/s | better-sqlite3 single-row inserts ${insertRate.toFixed(0)}/s | ratio ${(service.rate / insertRate).toFixed(3)}`,
+        );
+      }
+      if (scenario.twoProcesses && env.DATABASE_URL) {
+        processes.push(await startMarketplace(serverEnv));
+        const runs = await Promise.all(processes.map((process) => drive(process.url, scenario, state, tokens)));
+        const both = { rate: runs[0].rate + runs[1].rate, p99: Math.max(runs[0].p99, runs[1].p99) };
+        const failed = runs[0].failed + runs[1].failed;
+        console.log(
+          `${label.padEnd(10)} ${scenario.name.padEnd(6)} two processes ${rateText(both)} | one process ${rateText(service)} | ` +
+            `ratio ${(both.rate / service.rate).toFixed(2)}  (${connections} connections each; ${failed} failed)`,
+        );
+        await stopProcess(processes.pop().child);
+      }
+    }
+  } finally {
+    for (const { child } of processes) await stopProcess(child);
+    fs.rmSync(dataDir, { recursive: true, force: true });
+    if (env.DATABASE_URL) {
+      const client = new pg.Client({ connectionString: env.DATABASE_URL });
+      await client.connect();
+      await client.query(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`);
+      await client.end();
+    }
+  }
+}
+
+console.log(`service bench: autocannon, ${connections} connections, ${seconds} s per run; ratios against a plain node:http handler answering the same bytes`);
+const databaseUrl = process.env.DATABASE_URL;
+await bench('SQLite', { DATABASE_URL: '' });
+if (databaseUrl) await bench('PostgreSQL', { DATABASE_URL: databaseUrl });
+else console.log('PostgreSQL: skipped (no DATABASE_URL; scripts/bench.sh starts a throw-away server when PostgreSQL is installed)');
