@@ -29,7 +29,11 @@ export function readBody(req, maxBytes) {
 }
 
 export function sendJson(res, status, value, headers = {}) {
-  const body = JSON.stringify(value);
+  sendJsonText(res, status, JSON.stringify(value), headers);
+}
+
+// Answers JSON that is already text.
+export function sendJsonText(res, status, body, headers = {}) {
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(body),

@@ -4,7 +4,8 @@
 // and the work a document asks for are bounded; errors come back as GraphQL errors, never as a stack
 // trace.
 import { execute, GraphQLError, parse, specifiedRules, validate } from 'graphql';
-import { bearerToken, BodyTooLarge, readBody, sendJson } from '../common/http.js';
+import { bearerToken, BodyTooLarge, readBody, sendJson, sendJsonText } from '../common/http.js';
+import { compileQuery } from './CompiledQuery.js';
 import { queryLimitRules } from './QueryLimits.js';
 
 const maxTokens = 4000;
@@ -45,12 +46,13 @@ export class GraphQLEndpoint {
       ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields, introspection: settings.introspection }),
     ];
     this.rootValue = marketplace.rootValue();
-    // Documents that parsed and validated, by their text: clients send the same few documents again
-    // and again, so most requests skip parsing and validation.
+    // Documents that parsed and validated, by their text, with their compiled form when they are
+    // queries of the plain shape: clients send the same few documents again and again, so most
+    // requests skip parsing and validation, and most reads skip the general executor.
     this.documents = new Map();
   }
 
-  // Resolves a query text to [document] or [null, status, errors].
+  // Resolves a query text to [{ document, compiled }] or [null, status, errors].
   #document(query) {
     const cached = this.documents.get(query);
     if (cached) return [cached];
@@ -63,8 +65,9 @@ export class GraphQLEndpoint {
     const errors = validate(this.schema, document, this.rules);
     if (errors.length > 0) return [null, 400, errors.map((error) => error.toJSON())];
     if (this.documents.size >= documentCacheSize) this.documents.delete(this.documents.keys().next().value);
-    this.documents.set(query, document);
-    return [document];
+    const entry = { document, compiled: compileQuery(this.schema, document) };
+    this.documents.set(query, entry);
+    return [entry];
   }
 
   async handle(req, res) {
@@ -91,18 +94,26 @@ export class GraphQLEndpoint {
       return;
     }
     const [status, answer] = await this.#run(request, verdict.claims);
-    sendJson(res, status, answer);
+    if (typeof answer === 'string') sendJsonText(res, status, answer);
+    else sendJson(res, status, answer);
   }
 
+  // Resolves to [status, answer] with the answer as a value, or as JSON text from a compiled query.
   async #run(request, claims) {
-    const [document, status, errors] = this.#document(request.query);
-    if (!document) return [status, { data: null, errors }];
+    const [entry, status, errors] = this.#document(request.query);
+    if (!entry) return [status, { data: null, errors }];
+    const { document, compiled } = entry;
     const viewer = await this.marketplace.viewer(claims);
+    const contextValue = { viewer };
+    if (compiled) {
+      const text = await compiled(this.rootValue, contextValue, request.variables, request.operationName);
+      if (text !== null) return [200, text];
+    }
     const result = await execute({
       schema: this.schema,
       document,
       rootValue: this.rootValue,
-      contextValue: { viewer },
+      contextValue,
       variableValues: request.variables,
       operationName: request.operationName,
     });
