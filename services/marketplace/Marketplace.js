@@ -25,6 +25,8 @@ export class Marketplace {
       publicUrl,
       pageTokens,
     });
+    // Games come with the catalogue and are never removed: one seen is not looked up again.
+    this.knownGames = new Set();
   }
 
   get publicUrl() {
@@ -55,9 +57,11 @@ export class Marketplace {
 
   async #requireGame(tx, gameId) {
     check.identifier('gameId', gameId);
+    if (this.knownGames.has(gameId)) return gameId;
     if (!(await tx.get('SELECT id FROM market_games WHERE id = ?', [gameId]))) {
       throw check.badInput('gameId is not a game of this marketplace');
     }
+    this.knownGames.add(gameId);
     return gameId;
   }
 

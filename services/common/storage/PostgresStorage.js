@@ -15,16 +15,17 @@ const types = {
   },
 };
 
-const placeholderCache = new Map();
-// Queries are written with "?" placeholders (as SQLite takes them); pg wants $1, $2, ...
-function numbered(sql) {
-  let converted = placeholderCache.get(sql);
-  if (converted === undefined) {
+const statementCache = new Map();
+// Queries are written with "?" placeholders (as SQLite takes them); pg wants $1, $2, ... Each text
+// becomes a named statement, which pg prepares once per connection and then only binds and runs.
+function statement(sql, values) {
+  let named = statementCache.get(sql);
+  if (named === undefined) {
     let index = 0;
-    converted = sql.replace(/\?/g, () => `$${++index}`);
-    placeholderCache.set(sql, converted);
+    named = { name: `skyward_${statementCache.size}`, text: sql.replace(/\?/g, () => `$${++index}`) };
+    statementCache.set(sql, named);
   }
-  return converted;
+  return { name: named.name, text: named.text, values };
 }
 
 class PostgresTransaction {
@@ -34,13 +35,13 @@ class PostgresTransaction {
     this.forUpdate = ' FOR UPDATE';
   }
   async all(sql, params = []) {
-    return (await this.client.query(numbered(sql), params)).rows;
+    return (await this.client.query(statement(sql, params))).rows;
   }
   async get(sql, params = []) {
-    return (await this.client.query(numbered(sql), params)).rows[0];
+    return (await this.client.query(statement(sql, params))).rows[0];
   }
   async run(sql, params = []) {
-    return { changes: (await this.client.query(numbered(sql), params)).rowCount };
+    return { changes: (await this.client.query(statement(sql, params))).rowCount };
   }
   async exec(sql) {
     await this.client.query(sql);

@@ -2,11 +2,15 @@
 // better-sqlite3. better-sqlite3 is synchronous, so asynchronous work inside a transaction is kept from
 // interleaving with other requests by running the transactions of this process one after another.
 // BEGIN IMMEDIATE takes the write lock at once, so several processes on one file also serialise.
+// Reads go through a second, query-only connection: in WAL mode it reads the last committed state
+// without waiting for the write lock or for the transactions queued in this process, and it never sees
+// the uncommitted changes of a transaction that is waiting between two of its statements.
 import Database from 'better-sqlite3';
 
 class SqliteTransaction {
-  constructor(storage) {
-    this.storage = storage;
+  // connection: { db, statement(sql) }
+  constructor(connection) {
+    this.storage = connection;
     this.dialect = 'sqlite';
     this.forUpdate = '';
   }
@@ -30,16 +34,11 @@ function bindable(params) {
   return params.map((value) => (value === undefined ? null : typeof value === 'boolean' ? Number(value) : value));
 }
 
-export class SqliteStorage {
-  constructor(file) {
-    this.dialect = 'sqlite';
-    this.db = new Database(file);
-    this.db.pragma('journal_mode = WAL');
-    this.db.pragma('synchronous = NORMAL');
-    this.db.pragma('foreign_keys = ON');
-    this.db.pragma('busy_timeout = 5000');
+// One connection with its prepared statements, by SQL text.
+class Connection {
+  constructor(db) {
+    this.db = db;
     this.statements = new Map();
-    this.tail = Promise.resolve();
   }
 
   statement(sql) {
@@ -49,6 +48,23 @@ export class SqliteStorage {
       this.statements.set(sql, statement);
     }
     return statement;
+  }
+}
+
+export class SqliteStorage {
+  constructor(file) {
+    this.dialect = 'sqlite';
+    this.db = new Database(file);
+    this.db.pragma('journal_mode = WAL');
+    this.db.pragma('synchronous = NORMAL');
+    this.db.pragma('foreign_keys = ON');
+    this.db.pragma('busy_timeout = 5000');
+    this.writer = new Connection(this.db);
+    const reader = new Database(file);
+    reader.pragma('busy_timeout = 5000');
+    reader.pragma('query_only = ON');
+    this.reader = new Connection(reader);
+    this.tail = Promise.resolve();
   }
 
   #enqueue(work) {
@@ -61,7 +77,7 @@ export class SqliteStorage {
     return this.#enqueue(async () => {
       this.db.exec('BEGIN IMMEDIATE');
       try {
-        const result = await fn(new SqliteTransaction(this));
+        const result = await fn(new SqliteTransaction(this.writer));
         this.db.exec('COMMIT');
         return result;
       } catch (error) {
@@ -71,12 +87,13 @@ export class SqliteStorage {
     });
   }
 
-  read(fn) {
-    return this.#enqueue(() => fn(new SqliteTransaction(this)));
+  async read(fn) {
+    return fn(new SqliteTransaction(this.reader));
   }
 
   async close() {
     await this.tail;
+    this.reader.db.close();
     this.db.close();
   }
 }

@@ -5,6 +5,10 @@
 import crypto from 'node:crypto';
 
 const maxTokenLength = 8192;
+// Tokens whose signature and claims checked out, kept so that a client presenting its token again
+// costs no RSA verification. The times and the revocation list are still checked at every call.
+const verifiedCacheSize = 4096;
+const verifiedCacheTokenLength = 2048;
 const segmentPattern = /^[A-Za-z0-9_-]+$/;
 
 const encodeJson = (value) => Buffer.from(JSON.stringify(value)).toString('base64url');
@@ -46,6 +50,7 @@ export class TokenVerifier {
   // issue time may lie (another process's clock).
   constructor({ key, issuer, clock, revocations, leewaySeconds = 30 }) {
     Object.assign(this, { key, issuer, clock, revocations, leewaySeconds });
+    this.verified = new Map();
   }
 
   // Resolves to { ok: true, claims } or { ok: false, reason } with reason one of "missing",
@@ -53,6 +58,32 @@ export class TokenVerifier {
   // later than now allows), "revoked".
   async verify(token, { tokenUse = 'access' } = {}) {
     if (typeof token !== 'string' || token.length === 0) return { ok: false, reason: 'missing' };
+    let claims = this.verified.get(token);
+    if (claims) {
+      if (claims.token_use !== tokenUse) return { ok: false, reason: 'use' };
+    } else {
+      const checked = this.#check(token, tokenUse);
+      if (!checked.ok) return checked;
+      claims = Object.freeze(checked.claims);
+      if (token.length > verifiedCacheTokenLength) return this.#timely(claims);
+      if (this.verified.size >= verifiedCacheSize) this.verified.delete(this.verified.keys().next().value);
+      this.verified.set(token, claims);
+    }
+    if (claims.exp <= this.clock.now() / 1000) this.verified.delete(token);
+    return this.#timely(claims);
+  }
+
+  // The checks of a well-signed token that depend on the time and on the revocation list.
+  async #timely(claims) {
+    const nowSeconds = this.clock.now() / 1000;
+    if (claims.exp <= nowSeconds) return { ok: false, reason: 'expired' };
+    if (claims.iat > nowSeconds + this.leewaySeconds) return { ok: false, reason: 'future' };
+    if (this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
+    return { ok: true, claims };
+  }
+
+  // The checks that depend on the token alone: form, signature, issuer, use and claim types.
+  #check(token, tokenUse) {
     const parts = token.length <= maxTokenLength ? token.split('.') : [];
     if (parts.length !== 3 || !parts.every((part) => segmentPattern.test(part))) {
       return { ok: false, reason: 'malformed' };
@@ -82,10 +113,6 @@ export class TokenVerifier {
       Number.isSafeInteger(claims.exp) &&
       Number.isSafeInteger(claims.iat);
     if (!fieldsWellFormed) return { ok: false, reason: 'malformed' };
-    const nowSeconds = this.clock.now() / 1000;
-    if (claims.exp <= nowSeconds) return { ok: false, reason: 'expired' };
-    if (claims.iat > nowSeconds + this.leewaySeconds) return { ok: false, reason: 'future' };
-    if (this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
     return { ok: true, claims };
   }
 }

@@ -62,6 +62,26 @@ test('concurrent read-modify-write transactions with row locks lose no update', 
   assert.equal(row.count, 40);
 });
 
+test('a read while a transaction waits between statements sees the last committed state and does not wait', async () => {
+  await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', ['seen', 1]));
+  let release;
+  const paused = new Promise((resolve) => (release = resolve));
+  let changed;
+  const changedOnce = new Promise((resolve) => (changed = resolve));
+  const writing = storage.transaction(async (tx) => {
+    await tx.run('UPDATE widgets SET count = 2 WHERE id = ?', ['seen']);
+    changed();
+    await paused;
+  });
+  await changedOnce;
+  const during = await storage.read((tx) => tx.get('SELECT count FROM widgets WHERE id = ?', ['seen']));
+  assert.equal(Number(during.count), 1, 'the uncommitted change is not seen');
+  release();
+  await writing;
+  const afterwards = await storage.read((tx) => tx.get('SELECT count FROM widgets WHERE id = ?', ['seen']));
+  assert.equal(Number(afterwards.count), 2);
+});
+
 test('hostile text is bound as a value, never run as SQL', async () => {
   const hostile = "x'); DROP TABLE widgets; --";
   await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', [hostile, 2]));

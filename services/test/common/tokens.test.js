@@ -101,6 +101,22 @@ test('revoking one token id or a subject cut-off refuses exactly those tokens', 
   assert.equal((await tokens.verifier.verify(other.token)).ok, true);
 });
 
+test('a token verified before is refused at once when revoked, past its expiry or shown for another use', async () => {
+  const byId = issue('sub-seen-1');
+  const bySubject = issue('sub-seen-2');
+  const expiring = issue('sub-seen-3');
+  for (const { token } of [byId, bySubject, expiring]) assert.equal((await tokens.verifier.verify(token)).ok, true);
+  assert.deepEqual(await tokens.verifier.verify(byId.token, { tokenUse: 'id' }), { ok: false, reason: 'use' });
+  await tokens.revocations.revokeToken(byId.claims.jti, byId.claims.exp);
+  await tokens.revocations.revokeSubjectBefore('sub-seen-2', bySubject.claims.iat + 1);
+  assert.deepEqual(await tokens.verifier.verify(byId.token), { ok: false, reason: 'revoked' });
+  assert.deepEqual(await tokens.verifier.verify(bySubject.token), { ok: false, reason: 'revoked' });
+  const now = clock.now();
+  clock.set(expiring.claims.exp * 1000);
+  assert.deepEqual(await tokens.verifier.verify(expiring.token), { ok: false, reason: 'expired' });
+  clock.set(now);
+});
+
 test('purging forgets revoked ids of tokens that have expired anyway, and only those', async () => {
   const old = issue('sub-purge');
   clock.advance(1000);
