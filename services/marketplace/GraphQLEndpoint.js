@@ -6,10 +6,12 @@
 import { execute, GraphQLError, parse, specifiedRules, validate } from 'graphql';
 import { bearerToken, BodyTooLarge, readBody, sendJson, sendJsonText } from '../common/http.js';
 import { compileQuery } from './CompiledQuery.js';
+import { shapeOf } from './DocumentShapes.js';
 import { queryLimitRules } from './QueryLimits.js';
 
 const maxTokens = 4000;
 const documentCacheSize = 256;
+const shapeCacheSize = 1024;
 
 const errorAnswer = (message, code) => ({ data: null, errors: [{ message, extensions: { code } }] });
 
@@ -50,20 +52,34 @@ export class GraphQLEndpoint {
     // queries of the plain shape: clients send the same few documents again and again, so most
     // requests skip parsing and validation, and most reads skip the general executor.
     this.documents = new Map();
+    // Shapes of documents that validated (see DocumentShapes.js).
+    this.validShapes = new Set();
   }
 
   // Resolves a query text to [{ document, compiled }] or [null, status, errors].
   #document(query) {
     const cached = this.documents.get(query);
-    if (cached) return [cached];
+    if (cached) {
+      // Most recently used last, so the texts sent again and again stay while one-off texts pass.
+      this.documents.delete(query);
+      this.documents.set(query, cached);
+      return [cached];
+    }
     let document;
     try {
       document = parse(query, { maxTokens });
     } catch (error) {
       return [null, 400, [error instanceof GraphQLError ? error.toJSON() : { message: 'unreadable query' }]];
     }
-    const errors = validate(this.schema, document, this.rules);
-    if (errors.length > 0) return [null, 400, errors.map((error) => error.toJSON())];
+    const shape = shapeOf(document);
+    if (shape === null || !this.validShapes.has(shape)) {
+      const errors = validate(this.schema, document, this.rules);
+      if (errors.length > 0) return [null, 400, errors.map((error) => error.toJSON())];
+      if (shape !== null) {
+        if (this.validShapes.size >= shapeCacheSize) this.validShapes.delete(this.validShapes.values().next().value);
+        this.validShapes.add(shape);
+      }
+    }
     if (this.documents.size >= documentCacheSize) this.documents.delete(this.documents.keys().next().value);
     const entry = { document, compiled: compileQuery(this.schema, document) };
     this.documents.set(query, entry);
