@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "marketplace/accounts/PrimePower.h"
+#include "marketplace/accounts/SrpMath.h"
 #include "marketplace/accounts/SrpSignIn.h"
 
 namespace {
@@ -45,6 +47,24 @@ void SrpClientComputation(benchmark::State& state) {
     }
 }
 BENCHMARK(SrpClientComputation)->Unit(benchmark::kMillisecond);
+
+// The dearest step alone: a power of a full-size base to a full-size secret exponent, on the path this
+// processor takes and through OpenSSL's constant-time exponentiation, side by side.
+void PowerOfFullSizeSecret(benchmark::State& state, bool generalPath) {
+    const auto inputs = FullSizeCase();
+    const auto base = *Halvorn::BigNumber::FromHex(inputs.challenge.serverPublic);
+    const auto exponent = *Halvorn::BigNumber::FromHex(inputs.a);
+    for (auto _ : state) {
+        auto power = generalPath ? Halvorn::PrimePowerWithOpenSsl(base, exponent)
+                                 : Halvorn::PrimePower(base, exponent, 1024);
+        benchmark::DoNotOptimize(power);
+    }
+    state.SetLabel(generalPath ? "OpenSSL"
+                               : (Halvorn::PrimePowerUsesVectorUnit() ? "52-bit vector limbs"
+                                                                      : "OpenSSL (no vector unit)"));
+}
+BENCHMARK_CAPTURE(PowerOfFullSizeSecret, ours, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PowerOfFullSizeSecret, openssl, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

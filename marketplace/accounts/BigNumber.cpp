@@ -71,6 +71,29 @@ BigNumber BigNumber::FromBytes(const Bytes& bigEndian) {
     return BigNumber(value);
 }
 
+BigNumber BigNumber::FromLittleEndian(const Bytes& littleEndian) {
+    BIGNUM* value = BN_lebin2bn(littleEndian.data(), static_cast<int>(littleEndian.size()), nullptr);
+    assert(value != nullptr && "BN_lebin2bn failed: out of memory");
+    return BigNumber(value);
+}
+
+BigNumber BigNumber::PowerOfTwo(std::size_t exponent) {
+    BigNumber number;
+    Check(BN_set_bit(number.value_.get(), static_cast<int>(exponent)), "BN_set_bit failed");
+    return number;
+}
+
+std::optional<Bytes> BigNumber::LittleEndian(std::size_t length) const {
+    Bytes bytes(length);
+    if (BN_bn2lebinpad(value_.get(), bytes.data(), static_cast<int>(length)) < 0)
+        return std::nullopt;
+    return bytes;
+}
+
+bool BigNumber::Less(const BigNumber& other) const {
+    return BN_cmp(value_.get(), other.value_.get()) < 0;
+}
+
 BigNumber::BigNumber(const BigNumber& other) : value_(BN_dup(other.value_.get())) {
     assert(value_ != nullptr && "BN_dup failed: out of memory");
 }
@@ -158,6 +181,26 @@ BigNumber BigNumber::Add(const BigNumber& other) const {
 
 bool operator==(const BigNumber& a, const BigNumber& b) {
     return BN_cmp(a.value_.get(), b.value_.get()) == 0;
+}
+
+MontgomeryModulus::MontgomeryModulus(const BigNumber& modulus)
+    : modulus_(modulus), context_(BN_MONT_CTX_new()) {
+    assert(context_ != nullptr && "BN_MONT_CTX_new failed: out of memory");
+    Check(BN_MONT_CTX_set(context_, modulus_.value_.get(), ThreadContext()), "BN_MONT_CTX_set failed");
+}
+
+MontgomeryModulus::~MontgomeryModulus() {
+    BN_MONT_CTX_free(context_);
+}
+
+BigNumber MontgomeryModulus::SecretPower(const BigNumber& base, const BigNumber& exponent) const {
+    BigNumber secret(exponent);
+    secret.MarkSecret();
+    BigNumber result;
+    Check(BN_mod_exp_mont_consttime(result.value_.get(), base.value_.get(), secret.value_.get(),
+                                    modulus_.value_.get(), ThreadContext(), context_),
+          "BN_mod_exp_mont_consttime failed");
+    return result;
 }
 
 }  // namespace Halvorn

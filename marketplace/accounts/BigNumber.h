@@ -3,6 +3,7 @@
 // every hash (the minimal two's-complement encoding: a leading zero byte when the top bit is set).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 struct bignum_st;
 struct bignum_ctx;
+struct bn_mont_ctx_st;
 
 namespace Halvorn {
 
@@ -22,6 +24,8 @@ class BigNumber {
     // Hex digits of either case, at least one, nothing else; nothing when `hex` is not that.
     static std::optional<BigNumber> FromHex(std::string_view hex);
     static BigNumber FromBytes(const Bytes& bigEndian);
+    static BigNumber FromLittleEndian(const Bytes& littleEndian);
+    static BigNumber PowerOfTwo(std::size_t exponent);
 
     BigNumber(const BigNumber& other);
     BigNumber& operator=(const BigNumber& other);
@@ -34,7 +38,11 @@ class BigNumber {
     // PAD(v): the hex digits made even in length, then "00" in front when the first digit is 8-f.
     Bytes Padded() const;
 
+    // Little-endian bytes, zero-padded to `length`; nothing when the value needs more.
+    std::optional<Bytes> LittleEndian(std::size_t length) const;
+
     bool IsZero() const;
+    bool Less(const BigNumber& other) const;
     // Marks a secret exponent so modular exponentiation takes constant time for it.
     void MarkSecret();
 
@@ -61,6 +69,24 @@ class BigNumber {
                       const char* what) const;
 
     std::unique_ptr<bignum_st, Free> value_;
+
+    friend class MontgomeryModulus;
+};
+
+// An odd modulus with its Montgomery context, made once and shared (read only) by every thread.
+class MontgomeryModulus {
+  public:
+    explicit MontgomeryModulus(const BigNumber& modulus);
+    ~MontgomeryModulus();
+    MontgomeryModulus(const MontgomeryModulus&) = delete;
+    MontgomeryModulus& operator=(const MontgomeryModulus&) = delete;
+
+    // (base ^ exponent) mod modulus in constant time for the exponent.
+    BigNumber SecretPower(const BigNumber& base, const BigNumber& exponent) const;
+
+  private:
+    BigNumber modulus_;
+    bn_mont_ctx_st* context_;
 };
 
 }  // namespace Halvorn

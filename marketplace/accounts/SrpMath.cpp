@@ -3,9 +3,15 @@
 
 #include <cassert>
 
+#include "marketplace/accounts/PrimePower.h"
+
 namespace Halvorn {
 
 namespace {
+
+// The client's secret a is 128 random bytes; x and u are SHA-256 hashes.
+constexpr std::size_t kSecretBits = 1024;
+constexpr std::size_t kHashBits = 256;
 
 // The 3072-bit MODP prime of RFC 3526.
 constexpr std::string_view kPrimeHex =
@@ -43,8 +49,7 @@ const SrpGroup& SrpGroup::Pool() {
 }
 
 BigNumber SrpPublicValue(const BigNumber& a) {
-    const auto& group = SrpGroup::Pool();
-    return group.g.ModExp(a, group.N);
+    return GeneratorPower(a, kSecretBits);
 }
 
 BigNumber SrpPasswordHash(const BigNumber& salt, std::string_view poolName, std::string_view userIdForSrp,
@@ -64,10 +69,10 @@ BigNumber SrpScrambler(const BigNumber& A, const BigNumber& B) {
 
 BigNumber SrpClientSecret(const BigNumber& a, const BigNumber& B, const BigNumber& x, const BigNumber& u) {
     const auto& group = SrpGroup::Pool();
-    const auto base = B.ModSub(group.k.ModMul(group.g.ModExp(x, group.N), group.N), group.N);
-    auto exponent = a.Add(u.Mul(x));
-    exponent.MarkSecret();
-    return base.ModExp(exponent, group.N);
+    const auto base = B.ModSub(group.k.ModMul(GeneratorPower(x, kHashBits), group.N), group.N);
+    // a + u * x stays below 2^(secret bits + 1): u and x are hashes.
+    const auto exponent = a.Add(u.Mul(x));
+    return PrimePower(base, exponent, kSecretBits + 1);
 }
 
 Bytes SrpDerivedKey(const BigNumber& u, const BigNumber& S) {

@@ -56,6 +56,6 @@ if (cppBench) {
   const report = JSON.parse(execFileSync(cppBench, ['--benchmark_format=json', '--benchmark_min_time=0.5'], { encoding: 'utf8' }));
   const run = report.benchmarks.find((entry) => entry.name === 'SrpClientComputation');
   const cppMs = run.real_time * ({ ns: 1e-6, us: 1e-3, ms: 1, s: 1000 }[run.time_unit] ?? 1);
-  console.log(`ours (C++, OpenSSL): ${cppMs.toFixed(3)} ms per SRP client computation`);
+  console.log(`ours (C++): ${cppMs.toFixed(3)} ms per SRP client computation`);
   console.log(`ratio: ours is ${(jsMs / cppMs).toFixed(1)}x faster`);
 }
