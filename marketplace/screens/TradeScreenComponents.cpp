@@ -13,6 +13,7 @@
 #include "marketplace/screens/ProfilePopup.h"
 #include "marketplace/screens/SellItem.h"
 #include "marketplace/screens/SellItemPanel.h"
+#include "marketplace/screens/TradeNotices.h"
 #include "marketplace/screens/TradeScreens.h"
 #include "marketplace/screens/TradeWidgets.h"
 #include "marketplace/screens/UserData.h"
@@ -85,6 +86,7 @@ void RegisterSellFormActions() {
 
 void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
     RegisterPriceChart(registry);
+    RegisterTradeNotifier(registry);
     registry.Register<TradeScreens>("TradeScreens", [](engine::Fields<TradeScreens>&) {});
     registry.Register<BuyItem>("BuyItem", [](engine::Fields<BuyItem>& f) {
         f.Field("itemImage", &BuyItem::itemImage)

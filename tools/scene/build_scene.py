@@ -537,7 +537,20 @@ def scene():
     levels = obj("Levels", children=[level(c) for c in range(5)])
     pools = combat_scene.pools()
     return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player()] + pools +
-            [fireworks(), ui_root, MARKETPLACE, leaderboard_scene.overlays(), ADS]}
+            [fireworks(), ui_root, MARKETPLACE, leaderboard_scene.overlays(), trade_notices(), ADS]}
+
+
+def trade_notices():
+    """The trade notifier: polls the player's log and shows outbid, sold, won and expired toasts over
+    every screen (held during a mission until its result panel) and a count on the Logs tab."""
+    toast = obj("Toast", (0, 300), [image("panel_dark", [500, 76], raycast=False)],
+                [text("Text", (0, 0), "", size=24, bold=True, color=GOLD, box=(470, 60), outline=2)], active=False)
+    return obj("TradeNotices", components=[
+        comp("TradeNotifier", toastPanel="TradeNotices/Toast", toastText="TradeNotices/Toast/Text",
+             logsBadge="Halvorn/Screens/Tabbed/LogsTab/Badge",
+             logsBadgeText="Halvorn/Screens/Tabbed/LogsTab/Badge/Count",
+             pollSeconds=30, maxPollSeconds=300, toastSeconds=4),
+    ], children=[toast])
 
 
 # The marketplace root (shell, account panels, service desk); drawn over the game screens.
