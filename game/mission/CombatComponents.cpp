@@ -7,6 +7,7 @@
 #include "game/mission/Bullet.h"
 #include "game/mission/CoinParticleEffect.h"
 #include "game/mission/EnemyPlane.h"
+#include "game/mission/FirePatterns.h"
 #include "game/mission/PlaneAnimation.h"
 #include "game/mission/PlayerPlane.h"
 #include "game/mission/PlayerResourcesPrefab.h"
@@ -31,6 +32,15 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
             .Field("isCanShootExtraBullet", &EnemyPlane::isCanShootExtraBullet)
             .Field("PatrolingPoint", &EnemyPlane::PatrolingPoint)
             .Enum("PlaneType", &EnemyPlane::PlaneType, {"NormalPlane", "MiniBoss", "MainBoss"});
+    });
+    registry.Register<Spinner>(
+        "Spinner", [](engine::Fields<Spinner>& f) { f.Field("DegreesPerFrame", &Spinner::DegreesPerFrame); });
+    registry.Register<BossPhases>("BossPhases", [](engine::Fields<BossPhases>& f) {
+        f.Field("PhaseGuns", &BossPhases::PhaseGuns)
+            .Field("PhaseHealth", &BossPhases::PhaseHealth)
+            .Field("PhasePauseRate", &BossPhases::PhasePauseRate)
+            .Field("PhaseBreakTime", &BossPhases::PhaseBreakTime)
+            .Field("PhaseBurst", &BossPhases::PhaseBurst);
     });
     registry.Register<PlayerPlane>("PlayerPlane", [](engine::Fields<PlayerPlane>& f) {
         f.Field("PlaneNo", &PlayerPlane::PlaneNo)

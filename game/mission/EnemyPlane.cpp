@@ -23,6 +23,9 @@ constexpr float kPatrolStepPerFrame = 0.1f * kUnit;
 constexpr float kPatrolArrival = 1.0f * kUnit;
 constexpr float kBlastSeconds = 2.0f;
 constexpr int32_t kLastMission = 10;
+// A muzzle point this close to the player's plane (its hit box and a bullet's radius) fires nothing:
+// a bullet made inside the plane would hit before anyone could see it.
+constexpr float kNoSpawnRadius = 60.0f;
 
 bool IsBoss(PlaneTypes type) {
     return type == PlaneTypes::MiniBoss || type == PlaneTypes::MainBoss;
@@ -91,10 +94,20 @@ void EnemyPlane::Update() {
     Patrol();
 }
 
+bool EnemyPlane::InsidePlayer(const std::vector<engine::ObjectRef>& origins, size_t index) const {
+    const engine::GameObject* player = Player.Get();
+    const engine::GameObject* origin = index < origins.size() ? origins[index].Get() : nullptr;
+    return player != nullptr && origin != nullptr && player->ActiveInHierarchy() &&
+           engine::Distance(player->GetTransform().Position(), origin->GetTransform().Position()) <
+               kNoSpawnRadius;
+}
+
 void EnemyPlane::FireVolley() {
     for (size_t i = 0; i < FireOrigins.size(); ++i) {
-        FireTemplateBullet(GetScene(), BulletPrefab, FireOrigins, BulletDirectionObj, i,
-                           Bullet::BulletTypes::EnemyBullet);
+        if (!InsidePlayer(FireOrigins, i)) {
+            FireTemplateBullet(GetScene(), BulletPrefab, FireOrigins, BulletDirectionObj, i,
+                               Bullet::BulletTypes::EnemyBullet);
+        }
         ++BulletsNo;
     }
     isCanShoot = false;
@@ -104,8 +117,10 @@ void EnemyPlane::FireVolley() {
 void EnemyPlane::FirePowerShot() {
     const int32_t mission = GameManager::GetCurrentPlayingMissionNo;
     for (int32_t i = 0; i < mission; ++i) {
-        FireTemplateBullet(GetScene(), BulletPrefab, PowerFireOrigins, PowerBulletDirectionObj,
-                           static_cast<size_t>(i), Bullet::BulletTypes::EnemyBullet);
+        if (!InsidePlayer(PowerFireOrigins, static_cast<size_t>(i))) {
+            FireTemplateBullet(GetScene(), BulletPrefab, PowerFireOrigins, PowerBulletDirectionObj,
+                               static_cast<size_t>(i), Bullet::BulletTypes::EnemyBullet);
+        }
         ++ExtraBulletsNo;
     }
     isCanShootExtraBullet = false;

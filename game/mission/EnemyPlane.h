@@ -2,6 +2,7 @@
 // restarts: full health for the campaign and mission, out of play until it reaches the top zone. In
 // play it fires volleys from its muzzle points on its pace, a boss adds power shots of as many bullets
 // as the mission number, its aiming part turns to the player and it wanders between its patrol points.
+// A muzzle point inside the player's plane makes no bullet (its count and pacing still run).
 // The hit that empties its health destroys it: an explosion, a resource drop and, for a boss, the win
 // or the main boss's entry.
 #pragma once
@@ -58,6 +59,8 @@ class EnemyPlane : public engine::Component {
     engine::Task ExtraBulletPauseTime();
 
   private:
+    // True when muzzle point `index` of `origins` lies inside the player's plane.
+    bool InsidePlayer(const std::vector<engine::ObjectRef>& origins, size_t index) const;
     void FireVolley();
     void FirePowerShot();
     void Aim();

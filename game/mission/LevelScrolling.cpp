@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/TextFile.h"
+#include "game/mission/EnemyPlane.h"
 #include "game/state/GameManager.h"
 
 namespace game {
@@ -29,39 +30,61 @@ void LevelScrolling::Awake() {
         engine::LogError("LevelScrolling: level data " + LevelFile + " cannot be read: " + text.Error());
         return;
     }
-    const engine::IoResult<LevelLayout> layout = ParseLevelLayout(text.Value(), LevelFile);
+    engine::IoResult<LevelLayout> layout = ParseLevelLayout(text.Value(), LevelFile);
     if (!layout) {
         engine::LogError("LevelScrolling: " + layout.Error());
         return;
     }
-    PlaceEnemies(layout.Value());
+    layout_ = std::move(layout.Value());
+    authoredEnemies_ = AllEnemyObj;
+    authoredMiniBoss_ = MiniBossEnemyObj;
+    authoredBigBoss_ = BigBossEnemyObj;
+    PlaceMission(GameManager::GetCurrentPlayingMissionNo);
 }
 
-void LevelScrolling::PlaceEnemies(const LevelLayout& layout) {
+void LevelScrolling::PlaceMission(int mission) {
+    RemovePlaced();
+    placedIndex_ = layout_->MissionIndex(mission);
+    const MissionLayout placed = layout_->ForMission(mission);
     const engine::ObjectHandle level = Handle();
-    for (size_t i = 0; i < layout.enemies.size(); ++i) {
-        if (engine::ObjectRef enemy =
-                PlaceEnemy(layout.enemies[i], "enemies[" + std::to_string(i) + "]", level)) {
+    for (const PlacedEnemy& plane : placed.enemies) {
+        if (engine::ObjectRef enemy = PlaceEnemy(plane, plane.entry, level)) {
             AllEnemyObj.push_back(enemy);
+            placed_.push_back(enemy);
         }
     }
-    if (layout.miniBoss) {
-        MiniBossEnemyObj = PlaceEnemy(*layout.miniBoss, "miniBoss", level);
+    if (placed.miniBoss) {
+        MiniBossEnemyObj = PlaceEnemy(*placed.miniBoss, placed.miniBoss->entry, level);
         if (MiniBossEnemyObj) {
             AllEnemyObj.push_back(MiniBossEnemyObj);
+            placed_.push_back(MiniBossEnemyObj);
         }
     }
-    if (layout.mainBoss) {
+    if (placed.mainBoss) {
         // The main boss sits in a container at its place, so hiding the container hides the boss.
         engine::Scene& scene = GetScene();
         const engine::ObjectHandle container = scene.CreateObject("MainBoss", level);
-        scene.Get(container)->GetTransform().SetLocalPosition(layout.mainBoss->position);
-        PlacedEnemy boss = *layout.mainBoss;
+        scene.Get(container)->GetTransform().SetLocalPosition(placed.mainBoss->position);
+        placed_.emplace_back(scene, container);
+        PlacedEnemy boss = *placed.mainBoss;
         boss.position = {0, 0};
-        if (PlaceEnemy(boss, "mainBoss", container)) {
+        if (PlaceEnemy(boss, boss.entry, container)) {
             BigBossEnemyObj = engine::ObjectRef(scene, container);
         }
     }
+}
+
+void LevelScrolling::RemovePlaced() {
+    for (const engine::ObjectRef& made : placed_) {
+        if (engine::GameObject* object = made.Get()) {
+            object->SetActive(false);
+            GetScene().Destroy(object->Handle());
+        }
+    }
+    placed_.clear();
+    AllEnemyObj = authoredEnemies_;
+    MiniBossEnemyObj = authoredMiniBoss_;
+    BigBossEnemyObj = authoredBigBoss_;
 }
 
 engine::ObjectRef LevelScrolling::PlaceEnemy(const PlacedEnemy& placed, const std::string& entry,
@@ -76,6 +99,11 @@ engine::ObjectRef LevelScrolling::PlaceEnemy(const PlacedEnemy& placed, const st
         return {};
     }
     enemy->GetTransform().SetLocalPosition(placed.position);
+    if (!placed.patrol.empty()) {
+        if (auto* plane = enemy->GetComponent<EnemyPlane>()) {
+            plane->PatrolingPoint = placed.patrol;
+        }
+    }
     if (!placed.sprite.empty()) {
         if (auto* sprite = enemy->GetComponentInChildren<engine::SpriteRenderer>()) {
             sprite->SetSprite(engine::SpriteRef{placed.sprite});
@@ -86,6 +114,9 @@ engine::ObjectRef LevelScrolling::PlaceEnemy(const PlacedEnemy& placed, const st
 
 void LevelScrolling::OnEnable() {
     instance = this;
+    if (layout_ && layout_->MissionIndex(GameManager::GetCurrentPlayingMissionNo) != placedIndex_) {
+        PlaceMission(GameManager::GetCurrentPlayingMissionNo);
+    }
     Restart();
 }
 

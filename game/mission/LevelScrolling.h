@@ -2,9 +2,12 @@
 // the level object is shown it restarts: back to DownLimit, the mini boss shown, the main boss hidden,
 // every enemy restarted. While a mission runs it slides down by Speed every frame until it reaches
 // UpperLimit. The enemies are the level's children; when LevelFile names a level data file
-// (content/levels/), the level places the enemies written there once, when it is created.
+// (content/levels/), the level places the enemies written there for the mission being flown: when it
+// is created, and again at a restart for a mission whose layout is another one (the previous
+// mission's planes are taken away first).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,19 @@ class LevelScrolling : public LevelBounds {
     void Update() override;
 
   private:
-    void PlaceEnemies(const LevelLayout& layout);
+    void PlaceMission(int mission);
+    void RemovePlaced();
     engine::ObjectRef PlaceEnemy(const PlacedEnemy& placed, const std::string& entry,
                                  engine::ObjectHandle parent);
     void Restart();
+
+    std::optional<LevelLayout> layout_;
+    int placedIndex_ = -1;  // the layout's mission entry placed now
+    // What the scene authored, kept when placed enemies are taken away.
+    std::vector<engine::ObjectRef> authoredEnemies_;
+    engine::ObjectRef authoredMiniBoss_;
+    engine::ObjectRef authoredBigBoss_;
+    std::vector<engine::ObjectRef> placed_;  // objects made from the file (enemies and the boss container)
 };
 
 }  // namespace game

@@ -17,6 +17,18 @@ def _glow_orb(size, core, edge):
     return c
 
 
+def _ringed_orb(size, core, edge, rim="#1a0610"):
+    """An enemy shot: a white-hot centre and a coloured glow inside a dark rim, so it reads against sea,
+    sand, forest, snow and streets alike."""
+    c = Canvas(size, size)
+    h = size / 2
+    c.fill([shapes.circle(h, h, h)], solid(with_alpha(rgb(rim), 0.85)))
+    inner = h * 0.78
+    c.fill([shapes.circle(h, h, inner)], radial((h, h), inner, [(0.0, (1, 1, 1, 1)), (0.35, rgb(core)),
+                                                               (1.0, rgb(edge))]))
+    return c
+
+
 def _tracer(width, height, core, edge):
     """An elongated bullet flying up: a hot white core inside a coloured glow."""
     c = Canvas(width, height)
@@ -148,9 +160,13 @@ def jobs():
     out = [("bullet_player_%d" % (i + 1), player_bullet(i), (), "player bullet look %d (fire-power level), nose up"
             % (i + 1)) for i in range(4)]
     out += [
-        ("bullet_enemy", lambda: _glow_orb(22, "#ff9a7a", "#ff2a1a"), (), "enemy bullet, red glowing orb 22x22"),
+        ("bullet_enemy", lambda: _ringed_orb(22, "#ffb07a", "#ff3a10"), (),
+         "enemy bullet, orange-red orb in a dark rim 22x22"),
+        ("bullet_enemy_orb", lambda: _ringed_orb(22, "#ff9cf0", "#d01aa8"), (),
+         "enemy pattern bullet (fans, rings, spirals), pink orb in a dark rim 22x22"),
         ("bullet_wingman", lambda: _tracer(10, 24, "#d0ffd0", "#30e060"), (), "wingman bullet, green tracer 10x24"),
-        ("bullet_boss_power", lambda: _glow_orb(36, "#ffa0ff", "#e020c0"), (), "boss power shot, magenta orb 36x36"),
+        ("bullet_boss_power", lambda: _ringed_orb(36, "#fff07a", "#ff8a00"), (),
+         "boss shot, yellow-orange orb in a dark rim 36x36"),
         ("bomb", bomb, (), "homing bomb, nose up, 16x40"),
         ("turret", turret, (), "boss gun turret that turns toward the player, barrels down, 48x48"),
         ("particle_soft", soft_circle, (), "soft white circle particle 64x64 (tinted by emitters)"),

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the game scene and its level content: content/scene/Main.json (every game panel, the bottom
 bar, the HUD, the player's plane and the five campaign levels), content/levels/Campaign1..5.json (the
-hand-placed enemies of each level), the enemy templates in content/templates/ and the animator
+waves of each mission), the enemy templates in content/templates/ and the animator
 controllers in content/animations/. Layout is for the 540x960 portrait logical screen, y up, origin in
 the centre. Run it again after changing it: `python3 tools/scene/build_scene.py`.
 """
 import json
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -40,6 +41,10 @@ OUTLINE = "#10233a"
 # The loading spinners ease a half turn, covering this fraction of the remaining angle each frame (about
 # 1.4 s a half turn at 60 frames a second); their ring looks the same after half a turn.
 SPINNER_SPEED = 0.06
+
+# Per campaign: the clouds' tint, how many and how far apart.
+CLOUD_LOOKS = [("#ffffff90", 9, 640), ("#f3d9a070", 7, 820), ("#d8f0dc80", 11, 520), ("#f4fbffc0", 12, 480),
+               ("#a8a8b490", 9, 640)]
 
 # Level geometry: each level starts at local y 0 and scrolls down to LEVEL_END at LEVEL_SPEED per frame.
 LEVEL_END = -5400
@@ -401,12 +406,15 @@ def level(c):
     tiles = [obj("Ground%d" % t, (0, t * TILE), [comp("SpriteRenderer", Sprite=ground, Size=[540, TILE],
                                                       SortingOrder=-10)])
              for t in range((-LEVEL_END) // TILE + 2)]
+    # Clouds drift under the planes (sorting below enemies and the player's plane, so they never hide
+    # the plane or a shot), each campaign with its own sky: sea haze, dust, mist, snow cloud, smog.
+    tint, count, spacing = CLOUD_LOOKS[c]
     clouds = []
-    for n in range(9):
-        y = 500 + n * 640 + (c * 97) % 200
-        x = (-150, 160, -40)[n % 3]
+    for n in range(count):
+        y = 500 + n * spacing + (c * 97) % 200
+        x = (-150, 160, -40, 90)[n % 4]
         clouds.append(obj("Cloud%d" % n, (x, y), [comp("SpriteRenderer", Sprite="cloud_%d" % (n % 3 + 1),
-                                                       Color="#ffffffb0", SortingOrder=5)]))
+                                                       Color=tint, SortingOrder=1)]))
     return obj("Level%d" % c, (0, 0),
                [comp("LevelScrolling", DownLimit=0, UpperLimit=LEVEL_END, Speed=LEVEL_SPEED,
                      LevelFile="levels/Campaign%d.json" % (c + 1))],
@@ -564,30 +572,89 @@ ADS = {"name": "Ads", "template": "AdSystems"}
 
 KINDS = ["scout", "fighter", "gunship", "bomber"]
 
+# ---- missions: waves from a small vocabulary ----
+#
+# Every mission of a campaign has its own waves. A mission's tier t = m + 2c (m the mission 1 to 10, c
+# the campaign 0 to 4) unlocks wave kinds and fire patterns in this order, so a later mission brings
+# something new and more of it; each campaign leans on two wave kinds of its own.
+WAVE_UNLOCK = [("line", 1), ("column", 1), ("vee", 2), ("stragglers", 3), ("sweep", 4), ("patrol", 5),
+               ("ground", 6)]
+PATTERN_UNLOCK = [("straight", 1), ("aimed", 2), ("fan", 3), ("burst", 4), ("ring", 6), ("spiral", 8)]
+# The enemy kinds that fly each fire pattern.
+PATTERN_KINDS = {"straight": ["scout", "fighter", "bomber"], "aimed": ["gunship", "scout"], "fan": ["fighter"],
+                 "burst": ["gunship"], "ring": ["bomber"], "spiral": ["bomber", "gunship"]}
+CAMPAIGN_WAVES = [("vee", "line"), ("sweep", "ground"), ("patrol", "stragglers"), ("column", "vee"),
+                  ("ground", "patrol")]
+WAVES_FROM, WAVES_TO = 900, 5000
+BOSS_PATROL = [[-140, 260], [140, 260], [0, 300]]  # local heights of the first and the last wave
+
+
+def wave(kind, template, sprite, y, count, rng, c):
+    w = {"wave": kind, "template": template, "sprite": sprite, "y": y, "count": count}
+    side = rng.choice(["left", "right"])
+    if kind == "line":
+        w.update(spacing=min(110, 420 // max(1, count - 1)) if count > 1 else 110, x=rng.choice([-40, 0, 40]))
+    elif kind == "vee":
+        w.update(spacing=rng.choice([60, 70, 80]), depth=rng.choice([50, 70]), x=rng.choice([-60, 0, 60]))
+    elif kind == "column":
+        w.update(x=rng.choice([-170, -90, 0, 90, 170]), spacing=rng.choice([80, 100]))
+    elif kind in ("sweep", "ground"):
+        w.update({"from": side, "spacing": 90 if kind == "sweep" else 70})
+    elif kind == "patrol":
+        w.update(spacing=120, patrol=[[-190, 330], [0, 380], [190, 330], [-120, 200], [120, 200]])
+    elif kind == "stragglers":
+        w.update(height=300, seed=rng.randrange(1000))
+    return w
+
+
+def mission_waves(c, m):
+    rng = random.Random(1000 * c + m)
+    tier = m + 2 * c
+    kinds = [k for k, t in WAVE_UNLOCK if t <= tier]
+    favourite = [k for k in CAMPAIGN_WAVES[c] if k in kinds] or kinds
+    patterns = [p for p, t in PATTERN_UNLOCK if t <= tier]
+    newest = patterns[-1]
+    # The last mission flies two waves fewer: its two bosses are the fight.
+    count = 6 + m // 2 + min(c, 2) - (2 if m == MISSIONS else 0)
+    waves = []
+    for i in range(count):
+        y = WAVES_FROM + (WAVES_TO - WAVES_FROM) * i // (count - 1)
+        kind = rng.choice(favourite) if i % 2 == 0 else rng.choice(kinds)
+        # The newest pattern flies in the middle and the last waves, older ones elsewhere.
+        pattern = newest if i in (count // 2, count - 1) else rng.choice(patterns)
+        enemy = rng.choice(PATTERN_KINDS[pattern])
+        template = "Enemy" + enemy.capitalize() + ("" if pattern == "straight" else pattern.capitalize())
+        size = {"line": 3, "vee": 5, "column": 3, "sweep": 4, "patrol": 3, "ground": 5, "stragglers": 4}[kind]
+        size = min(size + tier // 15 + (1 if pattern == "straight" else 0), 7)
+        if pattern in ("ring", "spiral"):
+            size = min(size, 2 + tier // 15)
+        waves.append(wave(kind, template, "enemy_%s_c%d_0" % (enemy, c + 1), y, size, rng, c))
+    if tier >= 3:
+        # Gun turrets along one edge, out of the line of a plane that never moves.
+        waves.insert(count // 2, {"wave": "ground", "template": "EnemyGunshipAimed", "from": rng.choice(["left", "right"]),
+                                  "sprite": "enemy_gunship_c%d_0" % (c + 1), "y": (WAVES_FROM + WAVES_TO) // 2 + 150,
+                                  "count": min(2 + tier // 10, 4), "spacing": 70})
+    mission = {"waves": waves}
+    # The mini boss: the fan-and-burst one in even missions, the guard of the main boss in the last;
+    # from tier 3 on it patrols the top of the
+    # screen, so a plane that only sits and fires no longer wins.
+    template = "MiniBossGuard" if m == MISSIONS else "MiniBossFan" if m % 2 == 0 else "MiniBoss"
+    boss = {"template": template, "sprite": "boss_mini_c%d" % (c + 1),
+            "position": [0, -LEVEL_END + 230]}
+    if tier >= 3:
+        boss["patrol"] = BOSS_PATROL
+    mission["miniBoss"] = boss
+    if m == MISSIONS:
+        mission["mainBoss"] = {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1),
+                               "position": [0, -LEVEL_END + 260], "patrol": BOSS_PATROL}
+    return mission
+
 
 def level_data(c):
-    """Ten waves of hand-placed enemies, a mini boss half way and the main boss at the end."""
-    waves = [
-        [(-150, 0), (0, 60), (150, 0)],
-        [(-180, 0), (-60, 0), (60, 0), (180, 0)],
-        [(0, 0), (-120, 80), (120, 80)],
-        [(-190, 0), (190, 0), (-90, 110), (90, 110)],
-        [(-140, 0), (140, 0)],
-    ]
-    enemies = []
-    y = 900
-    for wave in range(10):
-        if wave == 5:
-            y += 700  # room for the mini boss
-        shape = waves[(wave + c) % len(waves)]
-        kind = KINDS[(wave + c) % len(KINDS)]
-        for dx, dy in shape:
-            enemies.append({"template": "Enemy" + kind.capitalize(),
-                            "sprite": "enemy_%s_c%d_0" % (kind, c + 1),
-                            "position": [dx, y + dy]})
-        y += 420
+    """The campaign's ten missions of waves, the mini boss that ends missions 1 to 9 and the main boss of
+    mission 10."""
     return {
-        "enemies": enemies,
+        "missions": [mission_waves(c, m) for m in range(1, MISSIONS + 1)],
         # The bosses wait at the level's end, where the scrolling stops with them on screen: a boss that
         # scrolled past before it was destroyed would leave the mission without an end.
         "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1), "position": [0, -LEVEL_END + 230]},

@@ -2,6 +2,7 @@
 // shots of as many bullets as the mission number; destruction with its drop, the mini boss's win or
 // the main boss's entry, and the main boss's win.
 #include "game/mission/EnemyPlane.h"
+#include "game/mission/FirePatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,67 @@ TEST_F(EnemyScene, AnEnemyFiresOnlyWhileInPlay) {
     EXPECT_TRUE(Enemy(0).isCanShoot) << "ready, but out of play";
     engine_.Step(kFrame);
     EXPECT_EQ(ShotsInScene(), 2) << "no new volley; the first two are still flying";
+}
+
+TEST_F(EnemyScene, AMuzzleInsideThePlayersPlaneMakesNoBullet) {
+    Arm(0, 2);
+    Enemy(0).FireOrigins[1]->GetTransform().SetLocalPosition({0, 300});
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    // The player's plane flies onto the enemy: muzzle 0 is inside it, muzzle 1 well clear.
+    Object("Plane").GetTransform().SetPosition(Enemy(0).GetTransform().Position() + engine::Vec2{20, -10});
+    Enemy(0).isOnGamePlay = true;
+    engine_.Step(kFrame);
+    EXPECT_EQ(ShotsInScene(), 1) << "only the muzzle clear of the plane fires";
+    EXPECT_EQ(Enemy(0).BulletsNo, 2) << "the volley's count and pacing run as usual";
+}
+
+// A boss's phases: each gun rig's pairs become its muzzle points and markers with the phase's pacing,
+// as its health falls; a restart begins again with the first phase.
+TEST_F(EnemyScene, ABossChangesPatternAsItsHealthFalls) {
+    EnemyPlane& boss = Enemy(1);
+    boss.PlaneType = PlaneTypes::MiniBoss;
+    boss.BulletPrefab.name = "TestEnemyShot";
+    const engine::ObjectHandle self = boss.Handle();
+    std::vector<engine::ObjectRef> rigs;
+    for (int phase = 0; phase < 3; ++phase) {
+        const engine::ObjectHandle rig = Scene().CreateObject("Phase" + std::to_string(phase), self);
+        for (int k = 0; k < 2 * (phase + 2); ++k) {  // phase p has p + 2 muzzle points
+            Scene().CreateObject((k % 2 == 0 ? "Gun" : "Aim") + std::to_string(k / 2), rig);
+        }
+        rigs.emplace_back(Scene(), rig);
+    }
+    BossPhases& phases = boss.Object().AddComponent<BossPhases>();
+    phases.PhaseGuns = rigs;
+    phases.PhaseHealth = {0.6f, 0.3f};
+    phases.PhasePauseRate = {1.0f, 2.0f, 0.25f};
+    phases.PhaseBurst = {4, 6, 12};
+    phases.PhaseBreakTime = {1.5f, 1.0f, 0.5f};
+    const struct {
+        float fraction;
+        int phase;
+    } table[] = {{1.0f, 0}, {0.61f, 0}, {0.6f, 1}, {0.31f, 1}, {0.3f, 2}, {0.01f, 2}};
+    for (const auto& row : table) {
+        EXPECT_EQ(phases.PhaseFor(row.fraction), row.phase) << row.fraction;
+    }
+    StartMission(0, 3);
+    EXPECT_EQ(phases.CurrentPhase(), 0);
+    EXPECT_EQ(boss.FireOrigins.size(), 2u);
+    boss.Health = boss.FullHealth * 0.5f;
+    engine_.Step(kFrame);
+    EXPECT_EQ(phases.CurrentPhase(), 1);
+    ASSERT_EQ(boss.FireOrigins.size(), 3u);
+    EXPECT_EQ(boss.FireOrigins[2]->Name(), "Gun2");
+    EXPECT_EQ(boss.BulletDirectionObj[2]->Name(), "Aim2");
+    EXPECT_FLOAT_EQ(boss.FirePauseRate, 2.0f);
+    EXPECT_EQ(boss.BulletsNoInOneShot, 6);
+    boss.Health = boss.FullHealth * 0.1f;
+    engine_.Step(kFrame);
+    EXPECT_EQ(boss.FireOrigins.size(), 4u);
+    EXPECT_FLOAT_EQ(boss.FireBreakTime, 0.5f);
+    StartMission(0, 3);
+    EXPECT_EQ(phases.CurrentPhase(), 0) << "a restart begins with the first phase";
+    EXPECT_EQ(boss.FireOrigins.size(), 2u);
 }
 
 TEST_F(EnemyScene, APowerShotHasAsManyBulletsAsTheMissionNumber) {
