@@ -145,6 +145,12 @@ engine::CanvasPixels ShippedGame::DrawFrame() {
     return pixels.Ok() ? std::move(pixels.Value()) : engine::CanvasPixels{};
 }
 
+void ShippedGame::KeepScreenshot(const std::string& name) {
+    DrawFrame();
+    const engine::IoStatus saved = display_->SaveScreenshot("shipped-" + name + ".png");
+    EXPECT_TRUE(saved.Ok()) << saved.Error();
+}
+
 engine::ScreenRect ShippedGame::ImageRect(std::string_view path) {
     const engine::Image* image = Object(path).GetComponent<engine::Image>();
     EXPECT_NE(image, nullptr) << path;

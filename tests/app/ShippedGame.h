@@ -56,6 +56,9 @@ class ShippedGame : public ::testing::Test {
 
     // Draws the scene as the display would and reads the canvas back.
     engine::CanvasPixels DrawFrame();
+    // Draws the scene and keeps the picture as `name`.png in the test's working folder (the build
+    // folder), for a person to look at.
+    void KeepScreenshot(const std::string& name);
     // The canvas rectangle of the Image (or TextLabel's rendered text) on the object at `path`.
     engine::ScreenRect ImageRect(std::string_view path);
     engine::ScreenRect TextRect(std::string_view path);

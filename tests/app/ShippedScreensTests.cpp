@@ -52,9 +52,15 @@ class ShippedScreens : public ShippedGame {
         return lit;
     }
     bool PanelShown(int index) { return Active("#panel" + std::to_string(index)); }
-    // Home as after sign-in (the marketplace root closes and opens the game's home screen).
+    void SetUp() override {
+        ShippedGame::SetUp();
+        // The marketplace takes the pushed totals and scores.
+        AnswerGraphQL("pushInventory", {{"data", {{"pushInventory", true}}}});
+        AnswerGraphQL("setHighScore", {{"data", {{"setHighScore", true}}}});
+    }
+    // Home as after sign-in: the marketplace root closes and opens the game's home screen.
     void GoHome() {
-        Call("GameSceneUIManager.GameHomeButtonClick");
+        Call("UIManager.CloseAuctionHouse");
         StepFrames(3);
     }
 };
@@ -73,10 +79,12 @@ TEST_F(ShippedScreens, ResourcesButtonShowsLoadingThenTheMarketplaceInventory) {
     EXPECT_EQ(NavSprite(2), "nav_button_selected");
     EXPECT_EQ(HighlightedNavButtons(), 1);
     EXPECT_FALSE(PanelShown(3));
+    KeepScreenshot("resources-loading");
 
     StepFrames(5);
     EXPECT_FALSE(Active("#loadingPopup"));
     EXPECT_TRUE(PanelShown(3));
+    KeepScreenshot("resources");
     EXPECT_EQ(Label("UI/Resources/Row4/Count"), "012");
     EXPECT_EQ(Label("UI/Resources/Row9/Count"), "003");
     EXPECT_EQ(game::GameManager::Wood, 12);
@@ -111,7 +119,7 @@ TEST_F(ShippedScreens, SignUpSuccessPopupFitsItsBoxWithNothingOfTheGameBehind) {
     for (int panel = 0; panel <= 16; ++panel) {
         EXPECT_FALSE(PanelShown(panel)) << "panel " << panel;
     }
-    DrawFrame();  // renders the labels' text
+    KeepScreenshot("sign-up-success");  // also renders the labels' text
     const engine::ScreenRect box = ImageRect("Halvorn/Screens/SignUpSuccess/Box");
     for (const char* label : {"Halvorn/Screens/SignUpSuccess/Title", "Halvorn/Screens/SignUpSuccess/Text"}) {
         SCOPED_TRACE(label);
@@ -186,6 +194,7 @@ TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
     EXPECT_EQ(shownBar(), "MINI BOSS");
     hit(*mini, 0.5f);
     EXPECT_NEAR(fill("#miniBossFill"), 0.5f, 1e-4);
+    KeepScreenshot("mini-boss-bar");
 
     hit(*mini, 0.0f);
     StepFrames(2);
@@ -197,6 +206,7 @@ TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
     hit(*main, 0.25f);
     EXPECT_NEAR(fill("#mainBossFill"), 0.25f, 1e-4);
     EXPECT_EQ(shownBar(), "MAIN BOSS");
+    KeepScreenshot("main-boss-bar");
 }
 
 // The result panels tell the mission's score, its best score and the share kept, and list each resource
@@ -251,6 +261,8 @@ TEST_F(ShippedScreens, ResultPanelsShowScoresKeptShareAndEachResourceGained) {
         controller.GameOver(c.status);
         StepFrames(4 * 60);
         ASSERT_TRUE(PanelShown(c.panel));
+        StepFrames(1);  // the layout packs the shown cells
+        KeepScreenshot("result-panel-" + std::to_string(c.panel));
         // The score counts on while the win's fireworks play: the panel shows the mission's final score.
         EXPECT_GE(game::GameManager::HighScore, 1234);
         EXPECT_EQ(Label(c.root + "/Stats/Score"), std::to_string(game::GameManager::HighScore));
@@ -316,6 +328,7 @@ TEST_F(ShippedScreens, HangarNumbersAreForPeopleAndARefusedPurchaseShowsHaveAndN
         }
     }
     EXPECT_GT(rows, 0);
+    KeepScreenshot("purchase-refused");
 }
 
 }  // namespace

@@ -232,9 +232,9 @@ def salvage_list(name, top, prefix, repairs=False):
     cells = []
     for k, (title, sprite) in enumerate(RESOURCES):
         if repairs:
-            counts = [text("Kept", (62, 0), "000", size=16, bold=True, color=GOLD, box=(40, 24), align="Right",
+            counts = [text("Kept", (44, 0), "000", size=15, bold=True, color=GOLD, box=(38, 24), align="Right",
                            outline=1),
-                      text("Repair", (104, 0), "000", size=16, bold=True, color="#ff8a80", box=(40, 24),
+                      text("Repair", (86, 0), "000", size=15, bold=True, color="#ff8a80", box=(38, 24),
                            align="Right", outline=1)]
             name_box = 84
         else:
@@ -290,8 +290,8 @@ def lost_repair_panel():
         card("Box", (0, 60), (500, 700), [
             text("Title", (0, 305), "MISSION FAILED", size=34, bold=True, color="#ff8a80", box=(480, 48), outline=3),
             result_stats(245),
-            text("KeptCaption", (-60, 195), "Salvage kept", size=20, color=GOLD, box=(200, 28), align="Right"),
-            text("RepairCaption", (150, 195), "/ spent on repairs", size=20, color="#ff8a80", box=(200, 28),
+            text("KeptCaption", (-75, 195), "Salvage kept", size=20, color=GOLD, box=(200, 28), align="Right"),
+            text("RepairCaption", (135, 195), "/ spent on repairs", size=20, color="#ff8a80", box=(200, 28),
                  align="Left"),
             salvage_list("Salvage", 175, "Lose", repairs=True),
             obj("RepairBar", (0, -250), children=[
