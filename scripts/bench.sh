@@ -14,7 +14,8 @@ if database_url=$(bash scripts/pg-test-server.sh start 2>/dev/null); then
   trap 'bash scripts/pg-test-server.sh stop' EXIT
   export DATABASE_URL="$database_url"
 fi
-# The marketplace's price history at a million stored sales (SQLite; PostgreSQL too with DATABASE_URL).
+# The marketplace's price history at a million stored sales, against a bare indexed count (SQLite;
+# PostgreSQL too with DATABASE_URL); the service bench also drives it over HTTP ("history").
 node services/bench/price-history.js
 echo "== services: marketplace side by side with its floor"
 node services/bench/service-bench.js

@@ -9,6 +9,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import pg from 'pg';
 import { loadConfig } from '../common/config.js';
@@ -16,15 +17,14 @@ import { openStorage } from '../common/storage/Storage.js';
 import { marketplaceMigrations } from '../marketplace/migrations.js';
 import { dayMs, priceHistory } from '../marketplace/PriceHistory.js';
 
-const { values } = parseArgs({ options: { sales: { type: 'string', default: '1000000' }, runs: { type: 'string', default: '15' } } });
+const { values } = parseArgs({ options: { sales: { type: 'string', default: '1000000' }, runs: { type: 'string', default: '15' } }, strict: false });
 const salesCount = Math.min(Math.max(Number(values.sales) || 1_000_000, 1000), 5_000_000);
 const runs = Math.min(Math.max(Number(values.runs) || 15, 3), 200);
-const busySales = Math.round(salesCount / 10);
 const catalogue = JSON.parse(fs.readFileSync(new URL('../marketplace/catalogue.json', import.meta.url), 'utf8'));
 const itemIds = catalogue.games[0].items.map((item) => item.itemId);
 const gameId = catalogue.games[0].id;
 const busyItem = itemIds[4];
-const ordinaryItem = itemIds[9];
+export const ordinaryItem = itemIds[9];
 const now = Date.UTC(2026, 11, 24, 12);
 
 // Rows made in the database itself: n from a series, spread over items and days by arithmetic.
@@ -63,27 +63,35 @@ async function timed(fn) {
   return { ms: median(times), answer };
 }
 
+// Stores `count` settled lots and their sales (a tenth of them of the busy item, inside the window),
+// sold by one bench player, up to `now`.
+export async function seedSales(storage, count, now) {
+  const dialect = storage.dialect;
+  await storage.transaction((tx) =>
+    tx.run(
+      `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
+       VALUES ('bench-seller', 'bench-seller', 'bench-seller', 'bench', '', '[]', 'player', 0, ?) ON CONFLICT DO NOTHING`,
+      [now],
+    ),
+  );
+  const busy = Math.round(count / 10);
+  const spread = count - busy;
+  // Ordinary sales: every item, one a few minutes apart over the last 365 days.
+  await seed(storage, dialect, 'S', spread, `n % ${itemIds.length}`, `${now} - (n * ${Math.floor((365 * dayMs) / spread)})`);
+  // The busy item: many sales inside the window.
+  await seed(storage, dialect, 'B', busy, '4', `${now} - (n * ${Math.floor((29 * dayMs) / busy)})`);
+  if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
+}
+
 async function run(label, env) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyward-bench-'));
   const schema = `bench_history_${process.pid}`;
   const config = loadConfig({ env: { ...env, SKYWARD_DATA_DIR: dataDir, SKYWARD_DATABASE_SCHEMA: schema } });
   const storage = await openStorage(config, { migrations: marketplaceMigrations, clock: { now: () => now } });
   try {
-    const dialect = storage.dialect ?? (config.databaseUrl ? 'postgres' : 'sqlite');
-    await storage.transaction((tx) =>
-      tx.run(
-        `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
-         VALUES ('bench-seller', 'bench', 'bench', 'bench', '', '[]', 'player', 0, ?)`,
-        [now],
-      ),
-    );
+    const dialect = storage.dialect;
     const seedStart = Date.now();
-    const spread = salesCount - busySales;
-    // Ordinary sales: every item, one a few minutes apart over the last 365 days.
-    await seed(storage, dialect, 'S', spread, `n % ${itemIds.length}`, `${now} - (n * ${Math.floor((365 * dayMs) / spread)})`);
-    // The busy item: many sales inside the window.
-    await seed(storage, dialect, 'B', busySales, '4', `${now} - (n * ${Math.floor((29 * dayMs) / busySales)})`);
-    if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
+    await seedSales(storage, salesCount, now);
     const stored = await storage.read((tx) => tx.get('SELECT COUNT(*) AS n FROM market_sales'));
     console.log(`${label}: ${Number(stored.n)} sales stored in ${((Date.now() - seedStart) / 1000).toFixed(1)} s; median of ${runs} runs each`);
     const start = Math.floor(now / dayMs) * dayMs - 29 * dayMs;
@@ -121,6 +129,8 @@ async function run(label, env) {
   }
 }
 
-const { DATABASE_URL, ...withoutPostgres } = process.env;
-await run('SQLite', withoutPostgres);
-if (DATABASE_URL) await run('PostgreSQL', process.env);
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const { DATABASE_URL, ...withoutPostgres } = process.env;
+  await run('SQLite', withoutPostgres);
+  if (DATABASE_URL) await run('PostgreSQL', process.env);
+}

@@ -26,7 +26,9 @@ import { systemClock } from '../common/clock.js';
 import { loadConfig } from '../common/config.js';
 import { loadOrCreateSigningKey } from '../common/tokens/SigningKey.js';
 import { TokenIssuer } from '../common/tokens/Tokens.js';
-import { gameIds } from '../marketplace/migrations.js';
+import { openStorage } from '../common/storage/Storage.js';
+import { gameIds, marketplaceMigrations } from '../marketplace/migrations.js';
+import { ordinaryItem, seedSales } from './price-history.js';
 
 const { values } = parseArgs({
   options: {
@@ -56,6 +58,7 @@ function clientBody(name, args) {
 }
 
 const listBody = clientBody('getAuctionsbyGame', `gameId: "${gameId}", limit: 10`);
+const historyBody = clientBody('getPriceHistory', `itemId: "${ordinaryItem}", days: 30`);
 const sellBody = clientBody('createAuction', `newAuction: {gameId: "${gameId}", itemId: "${wood}", auctionDuration: 7, bid: 1.0, buyout: 50.0, quantity: 1}`);
 
 // The next bid: lots in turn, each bid a hundredth above the last one sent for that lot, by a player
@@ -107,6 +110,23 @@ export const scenarios = [
       }
       return { kind: 'sell', player: randomPlayer(state), body: sellBody };
     },
+  },
+  {
+    name: 'history',
+    label: 'price history of an item (getPriceHistory, 30 days) among a million stored sales',
+    async seed({ config, post }) {
+      const storage = await openStorage(config, { migrations: marketplaceMigrations });
+      try {
+        await seedSales(storage, 1_000_000, Date.now());
+      } finally {
+        await storage.close();
+      }
+      // The seeding outlasts the server's keep-alive: the first request after it may meet a socket the
+      // server has closed meanwhile, so one is sent and its failure dropped.
+      await post(0, historyBody, 'history').catch(() => {});
+    },
+    kinds: () => [{ kind: 'history', player: 0, body: historyBody }],
+    next: (state) => ({ kind: 'history', player: randomPlayer(state), body: historyBody }),
   },
 ];
 
