@@ -81,13 +81,18 @@ std::string D3(int32_t count) {
     return text;
 }
 
+// Taps the bottom bar's Resources button, waits for the screen and prints three of its counts.
 std::string ResourcesScript() {
-    std::string script = "call:GameSceneUIManager.PlayerResourcesButtonClick";
+    std::string script = "tap:UI/BottomBar/Button2;wait:20000:shown:UI/Resources";
     for (size_t kind : {kWood, kIron, kBrokenPlaneParts}) {
         script += ";print:UI/Resources/Row" + std::to_string(kind) + "/Count";
     }
     return script;
 }
+
+// The marketplace's screens are in front at start; closing them shows the game's home screen (the
+// scene offers no way there without signing in).
+const std::string kToHome = "frames:5;call:UIManager.CloseAuctionHouse;wait:shown:UI/Home;";
 
 void ExpectShown(const std::string& out, const Counts& totals) {
     const std::map<std::string, std::string> printed = Printed(out);
@@ -132,11 +137,12 @@ TEST(OfflineJourney, EarnedOfflineSpentInTheHangarAndHeldByTheMarketplaceAfterSi
     ASSERT_GE(afterPurchase[kWood], 0) << "the missions must have earned the price";
     ASSERT_GE(afterPurchase[kIron], 0);
     ASSERT_GE(afterPurchase[kBrokenPlaneParts], 0);
-    const std::string bought = Shell(
-        kNoServices + game + " --frames 120 --script \"" + ResourcesScript() +
-            ";call:GameSceneUIManager.HangerButtonClick;call:GameSceneUIManager.PlaneBuyButtonClick(1);" +
-            ResourcesScript() + ";quit\"",
-        status);
+    const std::string bought =
+        Shell(kNoServices + game + " --script \"" + kToHome + ResourcesScript() +
+                  ";tap:UI/BottomBar/Button0;wait:shown:UI/Hangar;tap:UI/Hangar/List/Entry1/State;"
+                  "wait:shown:UI/PlaneDetails;" +
+                  ResourcesScript() + ";quit\"",
+              status);
     ASSERT_EQ(status, 0) << bought;
     // The first print of the Wood count shows the earnings after the restart; the later prints (which
     // the map keeps) the counts after the purchase.
@@ -160,10 +166,10 @@ TEST(OfflineJourney, EarnedOfflineSpentInTheHangarAndHeldByTheMarketplaceAfterSi
     const std::string endpoint = "SKYWARD_MARKETPLACE_ENDPOINT=" + service->BaseUrl() + "/graphql " +
                                  "SKYWARD_CONNECTIVITY_PROBE_URL=" + service->BaseUrl() + "/health " +
                                  "SKYWARD_MARKETPLACE_GAME_ID=" + player->gameId + " ";
-    const std::string signedIn =
-        Shell(endpoint + game + " --access-token-file " + tokenFile.string() +
-                  " --script \"wait:200000:log:accepted the totals;" + ResourcesScript() + ";quit\"",
-              status);
+    const std::string signedIn = Shell(endpoint + game + " --access-token-file " + tokenFile.string() +
+                                           " --script \"wait:200000:log:accepted the totals;" + kToHome +
+                                           ResourcesScript() + ";quit\"",
+                                       status);
     ASSERT_EQ(status, 0) << signedIn;
     ExpectShown(signedIn, afterPurchase);
 
