@@ -25,7 +25,7 @@ void ProfileArrived(const std::optional<Halvorn::Profile>& answer) {
         return;
     }
     if (!answer || !answer->data) {
-        api->SetError("Something went wrong!", "Okay", Halvorn::ErrorType::CustomMessage);
+        api->SetError(Halvorn::APIManager::kSomethingWentWrong, "Okay", Halvorn::ErrorType::CustomMessage);
     }
     api->RaycastBlock(false);
 }

@@ -28,6 +28,8 @@ class ObjectRef {
     GameObject* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectHandle Handle() const { return handle_; }
+    // Activates or deactivates the object; nothing when the reference is unset or the object is gone.
+    void SetActive(bool active) const;
 
   private:
     Scene* scene_ = nullptr;

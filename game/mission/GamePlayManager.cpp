@@ -283,20 +283,6 @@ Halvorn::AuctionHouse* Marketplace() {
     return house;
 }
 
-void SetObjectActive(const engine::ObjectRef& object, bool active) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(active);
-    }
-}
-
-// A push of totals or of the score the service did not take.
-void ShowPushFailure() {
-    if (Halvorn::APIManager* api = Halvorn::APIManager::Instance()) {
-        api->SetError("Something went wrong!", "Okay", Halvorn::ErrorType::CustomMessage);
-        api->RaycastBlock(false);
-    }
-}
-
 }  // namespace
 
 void GamePlayManager::StartSyncTasks() {
@@ -312,13 +298,13 @@ void GamePlayManager::PlayerResources() {
 }
 
 void GamePlayManager::ShowPlayerResources() {
-    SetObjectActive(LoadingPopup, true);
+    LoadingPopup.SetActive(true);
     MissionScreens* screens = ScreenFlow.Get();
     if (screens != nullptr) {
         screens->DownBtnSpriteSetup(kResourcesButton);
     }
     const auto show = [this] {
-        SetObjectActive(LoadingPopup, false);
+        LoadingPopup.SetActive(false);
         if (MissionScreens* flow = ScreenFlow.Get()) {
             flow->PlayerResourcesButtonClick();
         }
@@ -445,7 +431,7 @@ void GamePlayManager::SavePlayerResources() {
                 SaveLedger();
             }
             if (!accepted) {
-                ShowPushFailure();
+                Halvorn::APIManager::ShowSomethingWentWrong();  // a push the service did not take
             }
         }));
 }
@@ -461,7 +447,7 @@ void GamePlayManager::HighScoreSet() {
     }
     syncTasks_.push_back(house->UpdateHighScore(score, [](const std::optional<::UpdateHighScore>& answer) {
         if (!Halvorn::IsComplete(answer) || !answer->data->setHighScore) {
-            ShowPushFailure();
+            Halvorn::APIManager::ShowSomethingWentWrong();  // a push the service did not take
         }
     }));
 }

@@ -11,15 +11,7 @@
 #include "game/state/GameManager.h"
 
 namespace game {
-namespace {
-
-void SetObjectActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void LevelScrolling::Awake() {
     if (LevelFile.empty()) {
@@ -129,11 +121,11 @@ void LevelScrolling::OnDisable() {
 void LevelScrolling::Restart() {
     engine::Transform& transform = GetTransform();
     transform.SetLocalPosition({transform.LocalPosition().x, DownLimit});
-    SetObjectActive(MiniBossEnemyObj, true);
-    SetObjectActive(BigBossEnemyObj, false);
+    MiniBossEnemyObj.SetActive(true);
+    BigBossEnemyObj.SetActive(false);
     for (const engine::ObjectRef& enemy : AllEnemyObj) {
-        SetObjectActive(enemy, false);
-        SetObjectActive(enemy, true);
+        enemy.SetActive(false);
+        enemy.SetActive(true);
     }
 }
 

@@ -44,12 +44,6 @@ void PlaySound(std::string_view name) {
     }
 }
 
-void SetShown(const engine::ObjectRef& ref, bool shown) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(shown);
-    }
-}
-
 }  // namespace
 
 // ---- Statistics ----
@@ -214,7 +208,7 @@ void PlayerPlane::SetDamageUI() {
     if (fraction < kLowHealthFraction) {
         PlaySound("WarningClicked");
         if (const CombatHud* hud = Hud()) {
-            SetShown(hud->HitGlow(), true);
+            hud->HitGlow().SetActive(true);
         }
         if (MissionWarnings* warnings = MissionWarnings::instance) {
             warnings->TemperObjOnOff(kLowHealthBanner);
@@ -231,10 +225,10 @@ void PlayerPlane::Destroyed() {
         controller->GameOver("Lose");
     }
     if (const CombatHud* hud = Hud()) {
-        SetShown(hud->HitGlow(), false);
+        hud->HitGlow().SetActive(false);
         const std::vector<engine::ObjectRef>& banners = hud->Banners();
         if (banners.size() > static_cast<size_t>(kLowHealthBanner)) {
-            SetShown(banners[kLowHealthBanner], false);
+            banners[kLowHealthBanner].SetActive(false);
         }
     }
 }

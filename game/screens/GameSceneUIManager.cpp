@@ -40,15 +40,9 @@ constexpr int kNoBottomButton = -1;  // every bottom-bar button in its normal im
 constexpr int kMissionsPerCampaign = 10;
 constexpr int kLastCampaign = 4;
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
 void SetAllActive(const std::vector<engine::ObjectRef>& refs, bool active) {
     for (const engine::ObjectRef& ref : refs) {
-        SetActive(ref, active);
+        ref.SetActive(active);
     }
 }
 
@@ -89,7 +83,7 @@ void GameSceneUIManager::OnDestroy() {
 }
 
 void GameSceneUIManager::Start() {
-    SetActive(DownButtonsObj, false);
+    DownButtonsObj.SetActive(false);
     SoundUISetup();
     VibrateUISetup();
     SetAllActive(PopupBG, false);
@@ -117,7 +111,7 @@ void GameSceneUIManager::PopupOnOff(int No) {
     HideAllBanners();
     SetAllActive(PopupBG, false);
     if (const engine::ObjectRef* panel = At(PopupBG, No)) {
-        SetActive(*panel, true);
+        panel->SetActive(true);
     } else {
         engine::LogError("GameSceneUIManager: no panel " + std::to_string(No));
     }
@@ -149,8 +143,8 @@ void GameSceneUIManager::GameHomeButtonClick() {
         GamePlayManager::instance->PlayerResources();
     }
     GameManager::isGamePlayRunning = false;
-    SetActive(DownButtonsObj, true);
-    SetActive(BackGroundObj, true);
+    DownButtonsObj.SetActive(true);
+    BackGroundObj.SetActive(true);
     DownBtnSpriteSetup(kNoBottomButton);  // home has no button of its own: none stays lit
     PopupOnOff(kHomePanel);
     PlaySound("ButtonClicked");
@@ -176,7 +170,7 @@ void GameSceneUIManager::HangerButtonClick() {
 void GameSceneUIManager::AuctionButtonClick() {
     DownBtnSpriteSetup(kMarketplaceButton);
     SetAllActive(PopupBG, false);
-    SetActive(DownButtonsObj, false);
+    DownButtonsObj.SetActive(false);
     if (Halvorn::AuctionHouse* house = Halvorn::AuctionHouse::Instance()) {
         house->Open();
     } else {
@@ -237,12 +231,12 @@ void GameSceneUIManager::CampaignLevelClick(int CampaignNo) {
     for (size_t i = 0; i < LevelScreenSelectObj.size(); ++i) {
         const int slot = static_cast<int>(i);
         if (const engine::ObjectRef* lock = At(LevelScreenLockObj, slot)) {
-            SetActive(*lock, slot >= unlocked);
+            lock->SetActive(slot >= unlocked);
         }
         if (const engine::ObjectRef* open = At(LevelScreenUnlockObj, slot)) {
-            SetActive(*open, slot < unlocked);
+            open->SetActive(slot < unlocked);
         }
-        SetActive(LevelScreenSelectObj[i], slot == unlocked - 1);
+        LevelScreenSelectObj[i].SetActive(slot == unlocked - 1);
         if (const engine::ObjectRef* best = At(LevelScreenHighScoreTxt, slot)) {
             SetLabelText(*best, std::to_string(GameManager::GetLevelBestScore(CampaignNo, slot + 1)));
         }
@@ -270,7 +264,7 @@ void GameSceneUIManager::LevelButtonClick(int LevelNo) {
     GameManager::GetCurrentPlayingMissionNo = LevelNo;
     if (controller != nullptr) {
         if (const engine::ObjectRef* level = At(controller->CampaignsMissionObj, campaign)) {
-            SetActive(*level, true);
+            level->SetActive(true);
         }
     }
     SetLabelText(MissionNoTxt, std::to_string(LevelNo));
@@ -281,15 +275,15 @@ void GameSceneUIManager::LevelButtonClick(int LevelNo) {
     GameManager::isCanShoot = true;
     GameManager::isBombThrow = true;
 
-    SetActive(BackGroundObj, false);
-    SetActive(DownButtonsObj, false);
+    BackGroundObj.SetActive(false);
+    DownButtonsObj.SetActive(false);
     SetLabelText(GamePlayUserName, GameManager::UserName);
     PopupOnOff(kMissionPanel);
     PlayAnimatorState(PlayerObj, "PlayerPlaneCome");
 
-    SetActive(MiniBossHealthObj, false);
-    SetActive(MainBossHealthObj, false);
-    SetActive(HitBGGlowObj, false);
+    MiniBossHealthObj.SetActive(false);
+    MainBossHealthObj.SetActive(false);
+    HitBGGlowObj.SetActive(false);
     GameManager::isPlayerShield = false;
     SetAllActive(ShieldParticleObj, false);
     SetAllActive(AirSupportObj, false);
@@ -327,7 +321,7 @@ void GameSceneUIManager::NextLevelButtonClick() {
 
 void GameSceneUIManager::PauseBtnClick() {
     if (const engine::ObjectRef* pause = At(PopupBG, kPausePanel)) {
-        SetActive(*pause, true);
+        pause->SetActive(true);
     }
     SetTimeScale(0);
     GameManager::isGamePlayRunning = false;
@@ -335,7 +329,7 @@ void GameSceneUIManager::PauseBtnClick() {
 
 void GameSceneUIManager::ResumeGameBtnClick() {
     if (const engine::ObjectRef* pause = At(PopupBG, kPausePanel)) {
-        SetActive(*pause, false);
+        pause->SetActive(false);
     }
     SetTimeScale(1);
     GameManager::isGamePlayRunning = true;

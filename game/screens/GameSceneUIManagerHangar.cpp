@@ -38,15 +38,9 @@ const T* At(const std::vector<T>& items, int index) {
                                                                    : nullptr;
 }
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
 void SetActiveAt(const std::vector<engine::ObjectRef>& refs, int index, bool active) {
     if (const engine::ObjectRef* ref = At(refs, index)) {
-        SetActive(*ref, active);
+        ref->SetActive(active);
     }
 }
 
@@ -167,7 +161,7 @@ bool GameSceneUIManager::isEnoghResources() const {
 
 void GameSceneUIManager::PlaneOnOff(int No) {
     for (const engine::ObjectRef& model : AllPlayerPlanesObj) {
-        SetActive(model, false);
+        model.SetActive(false);
     }
     SetActiveAt(AllPlayerPlanesObj, No, true);
 }
@@ -214,7 +208,7 @@ void GameSceneUIManager::PlaneClick(int PlaneNo) {
     SetLabelText(UpgradePlaneLevel, std::to_string(plane->LevelNo));
     PopupOnOff(kHangarPanel);
     SetActiveAt(PopupBG, kDetailsPanel, true);
-    SetActive(LockPlaneUpgradeScene, false);
+    LockPlaneUpgradeScene.SetActive(false);
     for (int r = 0; r < kPlaneStatisticCount; ++r) {
         const StatisticRowDisplay row = StatisticRow(*plane, RowStatistic(r));
         SetTextAt(UpgradePowerupText, r, row.Text());
@@ -224,7 +218,7 @@ void GameSceneUIManager::PlaneClick(int PlaneNo) {
             ShowUpgradeButton(*button, !row.atLastLevel, row.atLastLevel ? UpgradeMaxText : UpgradeText);
         }
     }
-    SetActive(LockPlaneUpgradeScene, !plane->isPlaneBuy);
+    LockPlaneUpgradeScene.SetActive(!plane->isPlaneBuy);
 }
 
 // ---- Upgrades ----
@@ -233,8 +227,8 @@ void GameSceneUIManager::PlanUpgradeButtonClick(int PowerupNo) {
     PlaySound("ButtonClicked");
     currentPowerupNoForUpgrade = PowerupNo;
     CurrentResourcesSetup();
-    SetActive(EnoghResourceDownBtns, false);
-    SetActive(NotEnoghResourceDownBtns, false);
+    EnoghResourceDownBtns.SetActive(false);
+    NotEnoghResourceDownBtns.SetActive(false);
     if (!IsRowNumber(PowerupNo)) {
         engine::LogError("GameSceneUIManager: no upgrade row " + std::to_string(PowerupNo));
         return;
@@ -269,10 +263,10 @@ void GameSceneUIManager::PlanUpgradeUISetup(int PowerupNo) {
     ShowPrice({ResourcesUpgradePopupFillImage, ResourcesUpgradePopupReqResourcesTxt, nullptr},
               CurrentResources, TargetResources);
     if (isEnoghResources()) {
-        SetActive(EnoghResourceDownBtns, true);
+        EnoghResourceDownBtns.SetActive(true);
     } else {
         PlaySound("NegativeClicked");
-        SetActive(NotEnoghResourceDownBtns, true);
+        NotEnoghResourceDownBtns.SetActive(true);
     }
 }
 

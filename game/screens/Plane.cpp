@@ -11,12 +11,6 @@
 namespace game {
 namespace {
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
 void SetStateSprite(const engine::ObjectRef& state, const engine::SpriteRef& sprite) {
     engine::GameObject* object = state.Get();
     if (auto* image = object != nullptr ? object->GetComponent<engine::Image>() : nullptr) {
@@ -27,8 +21,8 @@ void SetStateSprite(const engine::ObjectRef& state, const engine::SpriteRef& spr
 }  // namespace
 
 void Plane::ShowOwned(bool flown, int32_t level, const engine::SpriteRef& selectSprite) {
-    SetActive(SelectedImg, flown);
-    SetActive(StateObj, !flown);
+    SelectedImg.SetActive(flown);
+    StateObj.SetActive(!flown);
     if (!flown) {
         SetStateSprite(StateObj, selectSprite);
     }
@@ -37,13 +31,13 @@ void Plane::ShowOwned(bool flown, int32_t level, const engine::SpriteRef& select
 
 void Plane::ShowNotOwned(const engine::SpriteRef& buySprite) {
     SetLabelText(LevelTxt, "0");
-    SetActive(SelectedImg, false);
+    SelectedImg.SetActive(false);
     SetStateSprite(StateObj, buySprite);
 }
 
 void Plane::ShowLocked(bool locked) {
-    SetActive(UnlockObj, !locked);
-    SetActive(LockObj, locked);
+    UnlockObj.SetActive(!locked);
+    LockObj.SetActive(locked);
 }
 
 void RegisterPlaneComponent(engine::ComponentRegistry& registry) {

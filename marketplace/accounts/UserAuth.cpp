@@ -19,29 +19,9 @@
 namespace Halvorn {
 namespace {
 
-constexpr const char* kFailureText = "Something went wrong!";
 constexpr engine::Color kRed{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 constexpr std::size_t kMinimumPasswordLength = 8;
-
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
-void Blocker(bool raised) {
-    if (APIManager* api = APIManager::Instance()) {
-        api->RaycastBlock(raised);
-    }
-}
-
-void ErrorDialog() {
-    if (APIManager* api = APIManager::Instance()) {
-        api->SetError(kFailureText, "Okay", ErrorType::CustomMessage);
-        api->RaycastBlock(false);
-    }
-}
 
 std::string FieldText(const engine::ComponentRef<engine::TextInput>& field) {
     const engine::TextInput* input = field.Get();
@@ -77,7 +57,7 @@ struct MessageLine {
     const engine::ObjectRef& line;
     const engine::ComponentRef<engine::TextLabel>& text;
 
-    void Hide() const { SetActive(line, false); }
+    void Hide() const { line.SetActive(false); }
     void Show(const std::string& message, std::optional<engine::Color> color = std::nullopt) const {
         if (engine::TextLabel* label = text.Get()) {
             label->SetText(message);
@@ -85,7 +65,7 @@ struct MessageLine {
                 label->Color = *color;
             }
         }
-        SetActive(line, true);
+        line.SetActive(true);
     }
 };
 
@@ -220,8 +200,8 @@ void UserAuth::SignInUser() {
 
 void UserAuth::LoginUser(std::string email, std::string password, Finished finished) {
     const MessageLine line{loginErrorTextObj, loginErrorText};
-    SetActive(splashScreen, false);
-    SetActive(loginScreen, true);
+    splashScreen.SetActive(false);
+    loginScreen.SetActive(true);
     line.Hide();
     const char* invalid = email.empty() && password.empty() ? "All fields are required!"
                           : email.empty()                   ? "Email is required!"
@@ -230,7 +210,7 @@ void UserAuth::LoginUser(std::string email, std::string password, Finished finis
     if (Rejected(line, invalid, finished)) {
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->SignIn(
         email, password,
         [this, email, password, finished](AccountResult<AuthenticationTokens> signedIn) mutable {
@@ -253,8 +233,8 @@ void UserAuth::LoginUser(std::string email, std::string password, Finished finis
 
 void UserAuth::SignInFailed(const AccountError& error, Finished finished) {
     engine::LogInfo("EXCEPTION: " + error.Describe());
-    MessageLine{loginErrorTextObj, loginErrorText}.Show(kFailureText);
-    Blocker(false);
+    MessageLine{loginErrorTextObj, loginErrorText}.Show(APIManager::kSomethingWentWrong);
+    APIManager::BlockInput(false);
     Notify(finished);
 }
 
@@ -269,7 +249,7 @@ void UserAuth::AfterSignIn(std::string email, std::string password, Finished fin
     if (shell != nullptr) {
         shell->PopupOnOff(3);
     }
-    Blocker(false);
+    APIManager::BlockInput(false);
     if (shell != nullptr) {
         shell->OpenTabPanel();
         shell->CloseAuctionHouse();
@@ -282,24 +262,24 @@ void UserAuth::StartProfileRequests() {
     AuctionHouse* house = AuctionHouse::Instance();
     if (house == nullptr) {
         engine::LogError("UserAuth: the scene has no marketplace client");
-        ErrorDialog();
+        APIManager::ShowSomethingWentWrong();
         return;
     }
     StartTask(house->GetMyProfile([](const std::optional<Profile>& answer) {
         if (!answer) {
-            ErrorDialog();
+            APIManager::ShowSomethingWentWrong();
         }
     }));
     StartTask(house->GetMyGameScore([](const std::optional<GetGameHighScorebyGame>& answer) {
         if (!answer) {
-            ErrorDialog();
+            APIManager::ShowSomethingWentWrong();
         } else if (answer->data) {
             game::GameManager::HighScoreInAPI = answer->data->getMyGameScore;
         }
     }));
     StartTask(house->GetAllUserScore([](const std::optional<GetHighScoresForAllPlayer>& answer) {
         if (!answer) {
-            ErrorDialog();
+            APIManager::ShowSomethingWentWrong();
         }
     }));
 }
@@ -322,7 +302,7 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
     if (Rejected(line, invalid, finished, kRed)) {
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->SignUp(email, password, [this, finished](AccountResult<SignUpOutcome> signedUp) {
         const MessageLine line{signupErrorTextObj, signupErrorText};
         if (signedUp) {
@@ -334,9 +314,9 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
             line.Hide();
         } else {
             engine::LogInfo("EXCEPTION: " + signedUp.Error().Describe());
-            line.Show(kFailureText, kRed);
+            line.Show(APIManager::kSomethingWentWrong, kRed);
         }
-        Blocker(false);
+        APIManager::BlockInput(false);
         Notify(finished);
     });
 }
@@ -358,11 +338,11 @@ void UserAuth::ChangePassword(std::string Password, std::string NewPassword, Fin
     if (Rejected(line, invalid, finished)) {
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->ChangePassword(
         game::GameManager::AccessToken, Password, NewPassword,
         [this, NewPassword, finished](AccountResult<Done> changed) {
-            Blocker(false);
+            APIManager::BlockInput(false);
             if (changed) {
                 if (store_) {
                     (void)store_->Set(kRememberedPassword, NewPassword);
@@ -372,7 +352,8 @@ void UserAuth::ChangePassword(std::string Password, std::string NewPassword, Fin
                 }
                 engine::LogInfo("Password changed successfully!");
             } else {
-                MessageLine{ChangePasswordErrorTextObj, ChangePasswordErrorText}.Show(kFailureText, kRed);
+                MessageLine{ChangePasswordErrorTextObj, ChangePasswordErrorText}.Show(
+                    APIManager::kSomethingWentWrong, kRed);
                 engine::LogError("Failed to change password: " + changed.Error().message);
             }
             Notify(finished);
@@ -389,9 +370,9 @@ void UserAuth::ForgotPassword(std::string email, Finished finished) {
     if (Rejected(line, email.empty() ? "Email is required!" : nullptr, finished)) {
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->ForgotPassword(email, [this, finished](AccountResult<Done> sent) {
-        Blocker(false);
+        APIManager::BlockInput(false);
         if (sent) {
             if (UIManager* shell = uiManager.Get()) {
                 shell->PopupOnOff(8);
@@ -399,7 +380,8 @@ void UserAuth::ForgotPassword(std::string email, Finished finished) {
             engine::LogInfo(
                 "Password reset initiated successfully! Check your email for reset instructions.");
         } else {
-            MessageLine{ForgotPasswordErrorTextObj, ForgotPasswordErrorText}.Show(kFailureText, kRed);
+            MessageLine{ForgotPasswordErrorTextObj, ForgotPasswordErrorText}.Show(
+                APIManager::kSomethingWentWrong, kRed);
             engine::LogError("Failed to initiate password reset: " + sent.Error().message);
         }
         Notify(finished);
@@ -422,18 +404,19 @@ void UserAuth::ResetPassword(std::string email, std::string OTP, std::string New
     if (Rejected(line, invalid, finished)) {
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->ConfirmForgotPassword(
         email, OTP, NewPassword, [this, email, NewPassword, finished](AccountResult<Done> reset) {
             if (!reset) {
-                MessageLine{ResetPasswordErrorTextObj, ResetPasswordErrorText}.Show(kFailureText, kRed);
-                Blocker(false);
+                MessageLine{ResetPasswordErrorTextObj, ResetPasswordErrorText}.Show(
+                    APIManager::kSomethingWentWrong, kRed);
+                APIManager::BlockInput(false);
                 engine::LogError("Failed to reset password: " + reset.Error().message);
                 Notify(finished);
                 return;
             }
             Remember(email, NewPassword);
-            Blocker(false);
+            APIManager::BlockInput(false);
             LoginUser(email, NewPassword, [finished] {
                 engine::LogInfo("Password reset successfully!");
                 Notify(finished);
@@ -448,21 +431,21 @@ void UserAuth::LogoutClick() {
 }
 
 void UserAuth::Logout(Finished finished) {
-    Blocker(true);
+    APIManager::BlockInput(true);
     _provider->GlobalSignOut(game::GameManager::AccessToken, [this, finished](AccountResult<Done> signedOut) {
         // The remembered password never outlives a sign-out, whatever the pool answered: the pool's
         // sign-out of the tokens is best effort.
         ForgetRemembered();
-        Blocker(false);
+        APIManager::BlockInput(false);
         if (signedOut) {
             engine::LogInfo("Logged out successfully!");
         } else {
             engine::LogError("Failed to log out: " + signedOut.Error().message);
-            ErrorDialog();
+            APIManager::ShowSomethingWentWrong();
         }
         if (game::GameSceneUIManager* screens = game::GameSceneUIManager::instance) {
             for (const engine::ObjectRef& panel : screens->PopupBG) {
-                SetActive(panel, false);
+                panel.SetActive(false);
             }
         }
         if (UIManager* shell = uiManager.Get()) {

@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* kDefaultProbeUrl = "http://127.0.0.1:4100/health";
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
 bool IsActive(const engine::ObjectRef& ref) {
     const engine::GameObject* object = ref.Get();
     return object != nullptr && object->ActiveSelf();
@@ -34,6 +28,23 @@ bool IsConnectionFailure(engine::HttpFailure failure) {
 }
 
 }  // namespace
+
+void APIManager::ShowSomethingWentWrong() {
+    ShowFailure(kSomethingWentWrong);
+}
+
+void APIManager::ShowFailure(const std::string& message) {
+    if (APIManager* api = Instance()) {
+        api->SetError(message, "Okay", ErrorType::CustomMessage);
+        api->RaycastBlock(false);
+    }
+}
+
+void APIManager::BlockInput(bool raised) {
+    if (APIManager* api = Instance()) {
+        api->RaycastBlock(raised);
+    }
+}
 
 void APIManager::Awake() {
     Singleton::Awake();
@@ -71,19 +82,19 @@ void APIManager::SetError(std::string errorMessage, std::string buttonText, Erro
         caption->SetText(buttonCaption_);
     }
     type = errorType;
-    SetActive(errorDialog, true);
+    errorDialog.SetActive(true);
 }
 
 void APIManager::OkayButton() {
     if (type == ErrorType::InternetError) {
         CheckConnection();
     } else {
-        SetActive(errorDialog, false);
+        errorDialog.SetActive(false);
     }
 }
 
 void APIManager::RaycastBlock(bool setActive) {
-    SetActive(raycastBlocker, setActive);
+    raycastBlocker.SetActive(setActive);
 }
 
 bool APIManager::IsDialogShown() const {

@@ -50,6 +50,14 @@ class APIManager : public Singleton<APIManager> {
     static engine::Task GetImageFromUrl(std::string url,
                                         std::function<void(const DownloadedPicture&)> texture);
 
+    // The common failure of a marketplace request: the dialog "Something went wrong!" with "Okay", and
+    // the input blocker lowered. ShowFailure says another message. Both do nothing with no APIManager.
+    static constexpr const char* kSomethingWentWrong = "Something went wrong!";
+    static void ShowSomethingWentWrong();
+    static void ShowFailure(const std::string& message);
+    // Raises or lowers the input blocker of the scene's APIManager, when there is one.
+    static void BlockInput(bool raised);
+
     bool IsDialogShown() const;
     bool IsInputBlocked() const;
     const std::string& ErrorMessage() const { return errorMessage_; }

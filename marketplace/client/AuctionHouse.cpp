@@ -32,12 +32,6 @@ struct Operation {
     Blocker blocker = Blocker::Untouched;
 };
 
-void SetInputBlocker(bool raised) {
-    if (APIManager* api = APIManager::Instance()) {
-        api->RaycastBlock(raised);
-    }
-}
-
 // The variables of a paged list: those given, then `nextToken` when it asks for a later page.
 GraphQLVariables Paged(GraphQLVariables variables, const PageToken& nextToken) {
     if (nextToken && !nextToken->empty()) {
@@ -100,7 +94,7 @@ engine::Task Run(const GraphQLClient& client, std::chrono::milliseconds timeout,
                  Operation<Envelope> operation, GraphQLVariables variables,
                  OperationResult<Envelope> result) {
     if (operation.blocker != Blocker::Untouched) {
-        SetInputBlocker(true);
+        APIManager::BlockInput(true);
     }
     const engine::HttpCall call = Post(client, operation.document, operation.kind, variables, timeout);
     co_await Answer(call);
@@ -109,7 +103,7 @@ engine::Task Run(const GraphQLClient& client, std::chrono::milliseconds timeout,
         operation.event->Invoke(*envelope);
     }
     if (operation.blocker == Blocker::RaiseAndLower) {
-        SetInputBlocker(false);
+        APIManager::BlockInput(false);
     }
     CallBack(result, envelope);
 }
@@ -120,10 +114,7 @@ void ShowRefreshFailure(const std::optional<Profile>& profile) {
     if (profile && profile->data) {
         return;
     }
-    if (APIManager* api = APIManager::Instance()) {
-        api->SetError("Something went wrong!", "Okay", ErrorType::CustomMessage);
-        api->RaycastBlock(false);
-    }
+    APIManager::ShowSomethingWentWrong();
 }
 
 // The bid, then the profile refresh on the house itself once the bid's answer has been handled.

@@ -28,10 +28,10 @@ void BidPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
         return;
     }
     if (item->List() == AuctionList::Buy && !CanAfford(PlayerBalance(), *total)) {
-        ShowFailure(kNotSufficientBalance);
+        APIManager::ShowFailure(kNotSufficientBalance);
         return;
     }
-    RaiseBlocker(true);
+    APIManager::BlockInput(true);
     UIManager::instance->StartTask(house->Bid(
         item->Lot().id.value_or(""), static_cast<float>(*total), [row](const std::optional<::Bid>& answer) {
             RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->bid);

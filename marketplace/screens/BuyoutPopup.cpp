@@ -31,10 +31,10 @@ void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
     }
     // The lot's own price, in double precision: the text may be rounded or in another culture.
     if (item->List() == AuctionList::Buy && !CanAfford(PlayerBalance(), item->Lot().buyout)) {
-        ShowFailure(kNotSufficientBalance);
+        APIManager::ShowFailure(kNotSufficientBalance);
         return;
     }
-    RaiseBlocker(true);
+    APIManager::BlockInput(true);
     UIManager::instance->StartTask(
         house->Buyout(item->Lot().id.value_or(""), [row](const std::optional<::Buyout>& answer) {
             RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->buyout);

@@ -10,7 +10,7 @@ void CancelPopup::Open(const engine::ComponentRef<AuctionItem>& row) {
     if (item == nullptr) {
         return;
     }
-    SetObjectActive(engine::ObjectRef(GetScene(), Handle()), true);
+    (engine::ObjectRef(GetScene(), Handle())).SetActive(true);
     SetLabel(titleText, "Are you sure you want to cancel " + LabelText(item->itemNameText));
     ShowPicture(itemImage, item->picture);
     SetLabel(qtyText, LabelText(item->qtyText));
@@ -22,7 +22,7 @@ void CancelPopup::Open(const engine::ComponentRef<AuctionItem>& row) {
         if (lot == nullptr || house == nullptr || UIManager::instance == nullptr) {
             return;
         }
-        RaiseBlocker(true);
+        APIManager::BlockInput(true);
         UIManager::instance->StartTask(house->CancelAuction(
             lot->Lot().id.value_or(""), [row](const std::optional<::CancelAuction>& answer) {
                 RowAnswered(row, answer && answer->data,

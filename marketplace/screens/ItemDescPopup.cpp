@@ -8,7 +8,7 @@ namespace Halvorn {
 void ItemDescPopup::Show(const std::string& description, const std::string& itemId) {
     if (ItemDescPopup* popup = SharedPopup<ItemDescPopup>(&UIManager::itemDescPopup)) {
         SetLabel(popup->descriptionText, description);
-        SetObjectActive(UIManager::instance->itemDescPopup, true);
+        UIManager::instance->itemDescPopup.SetActive(true);
         if (PriceChart* chart = popup->priceChart.Get()) {
             chart->Load(itemId);  // once shown, so the chart's request runs
         }

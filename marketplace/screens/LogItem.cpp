@@ -7,12 +7,12 @@ namespace Halvorn {
 
 void LogItem::Show(const LogRowContent& row) {
     LoadRowPicture(*this, std::optional<std::string>(row.imageUrl));
-    SetObjectActive(BidObj, row.bidShown);
-    SetObjectActive(BuyOutObj, row.buyoutShown);
-    SetObjectActive(SellerNameObj, row.sellerShown);
-    SetObjectActive(BuyerNameObj, row.buyerShown);
-    SetObjectActive(AuctionFeeObj, row.feeShown);
-    SetObjectActive(ProfitObj, row.profitShown);
+    BidObj.SetActive(row.bidShown);
+    BuyOutObj.SetActive(row.buyoutShown);
+    SellerNameObj.SetActive(row.sellerShown);
+    BuyerNameObj.SetActive(row.buyerShown);
+    AuctionFeeObj.SetActive(row.feeShown);
+    ProfitObj.SetActive(row.profitShown);
     SetLabel(ActionName, row.actionName);
     SetLabel(gameName, row.gameName);
     SetLabel(itemName, row.itemName);

@@ -18,7 +18,7 @@ void ProfilePopup::ShowPlayer(const PlayerProfile& player) {
     SetLabel(popup->lifetimeSpentText, culture.Format(player.buyAmount));
     SetLabel(popup->lifetimeSoldText, std::to_string(player.soldCount));
     SetLabel(popup->lifetimeEarnedText, culture.Format(player.soldAmount));
-    SetObjectActive(UIManager::instance->profilePopup, true);
+    UIManager::instance->profilePopup.SetActive(true);
 }
 
 }  // namespace Halvorn

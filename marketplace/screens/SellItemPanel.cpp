@@ -49,7 +49,7 @@ void SellItemPanel::Open(const SellItem& row) {
     SetLabel(messageText, "");
     fields_.Open(available);
     ShowMaxSign();
-    SetObjectActive(engine::ObjectRef(GetScene(), Handle()), true);
+    (engine::ObjectRef(GetScene(), Handle())).SetActive(true);
     if (PriceChart* chart = priceChart.Get()) {
         chart->Load(holding_.gameItem ? holding_.gameItem->itemId.value_or("") : "");
     }
@@ -83,7 +83,7 @@ void SellItemPanel::MaxButton() {
 
 void SellItemPanel::PostBtnClick() {
     SetLabel(QtyWithNameTxt, "you want to sell " + q_.Text() + " " + LabelText(itemNameText) + " ?");
-    SetObjectActive(ConfirmPanel, true);
+    ConfirmPanel.SetActive(true);
 }
 
 void SellItemPanel::Post() {
@@ -94,7 +94,7 @@ void SellItemPanel::Post() {
     if (!check.offer || house == nullptr || shell == nullptr) {
         return;
     }
-    RaiseBlocker(true);
+    APIManager::BlockInput(true);
     AuctionInput lot;
     lot.gameId = house->configuration.gameId;
     lot.itemId = holding_.gameItem ? holding_.gameItem->itemId : std::nullopt;
@@ -107,10 +107,10 @@ void SellItemPanel::Post() {
     shell->StartTask(house->CreateAuction(lot, [form](const std::optional<::CreateAuction>& answer) {
         // Without the created lot the service refused it: the form stays open.
         if (!answer || !answer->data || !answer->data->createAuction) {
-            ShowFailure(kSomethingWentWrong);
+            APIManager::ShowSomethingWentWrong();
             return;
         }
-        SetObjectActive(form, false);
+        form.SetActive(false);
         if (UIManager* ui = UIManager::instance) {
             if (engine::Toggle* myAuctions = ui->myAuctionsToggle.Get()) {
                 myAuctions->SetIsOn(true, true);

@@ -41,7 +41,7 @@ void ClosePopup(std::string_view name) {
     }
     if (name == "confirmPanel") {
         if (SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel)) {
-            SetObjectActive(form->ConfirmPanel, false);
+            form->ConfirmPanel.SetActive(false);
         }
         return;
     }
@@ -51,7 +51,7 @@ void ClosePopup(std::string_view name) {
         {"sellItemPanel", &UIManager::sellItemPanel}, {"profilePopup", &UIManager::profilePopup}};
     for (const auto& [popupName, popup] : popups) {
         if (popupName == name) {
-            SetObjectActive(shell->*popup, false);
+            (shell->*popup).SetActive(false);
             return;
         }
     }

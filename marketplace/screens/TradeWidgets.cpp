@@ -18,31 +18,12 @@ std::string LabelText(const engine::ComponentRef<engine::TextLabel>& label) {
     return target != nullptr ? target->Text : std::string();
 }
 
-void SetObjectActive(const engine::ObjectRef& object, bool active) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(active);
-    }
-}
-
 void BindButton(const engine::ComponentRef<engine::Button>& button, std::function<void()> action) {
     if (engine::Button* target = button.Get()) {
         target->OnClick.RemoveAllListeners();
         if (action) {
             target->OnClick.AddListener(std::move(action));
         }
-    }
-}
-
-void RaiseBlocker(bool raised) {
-    if (APIManager* api = APIManager::Instance()) {
-        api->RaycastBlock(raised);
-    }
-}
-
-void ShowFailure(const std::string& message) {
-    if (APIManager* api = APIManager::Instance()) {
-        api->SetError(message, "Okay", ErrorType::CustomMessage);
-        api->RaycastBlock(false);
     }
 }
 

@@ -19,12 +19,8 @@ namespace Halvorn {
 
 void SetLabel(const engine::ComponentRef<engine::TextLabel>& label, std::string text);
 std::string LabelText(const engine::ComponentRef<engine::TextLabel>& label);
-void SetObjectActive(const engine::ObjectRef& object, bool active);
 // The button's action becomes `action`; earlier ones are removed first. An empty action unbinds it.
 void BindButton(const engine::ComponentRef<engine::Button>& button, std::function<void()> action);
-void RaiseBlocker(bool raised);
-// The error dialog with the message and "Okay"; lowers the input blocker.
-void ShowFailure(const std::string& message);
 
 // The popup component T on the shell's popup object `popup` (a UIManager field), or none.
 template <class T>
@@ -41,7 +37,6 @@ inline void ShowPicture(const engine::ComponentRef<engine::Image>& image, const 
     }
 }
 
-inline constexpr const char* kSomethingWentWrong = "Something went wrong!";
 inline constexpr const char* kNotSufficientBalance = "Not sufficient balance.";
 
 // A handle to `component` that resolves to nothing once its object is gone.
@@ -77,13 +72,13 @@ void LoadRowPicture(Row& row, const std::optional<std::string>& url) {
 template <class T>
 void RowAnswered(const engine::ComponentRef<T>& row, bool answered, bool accepted) {
     if (!answered) {
-        ShowFailure(kSomethingWentWrong);
+        APIManager::ShowSomethingWentWrong();
         return;
     }
     if (T* item = accepted ? row.Get() : nullptr) {
         item->GetScene().Destroy(item->Handle());
     }
-    RaiseBlocker(false);
+    APIManager::BlockInput(false);
 }
 
 }  // namespace Halvorn

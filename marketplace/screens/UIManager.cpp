@@ -17,18 +17,6 @@
 namespace Halvorn {
 namespace {
 
-void SetActive(const engine::ObjectRef& ref, bool active) {
-    if (engine::GameObject* object = ref.Get()) {
-        object->SetActive(active);
-    }
-}
-
-void Blocker(bool raised) {
-    if (APIManager* api = APIManager::Instance()) {
-        api->RaycastBlock(raised);
-    }
-}
-
 void SetText(const engine::ComponentRef<engine::TextLabel>& label, std::string text) {
     if (engine::TextLabel* target = label.Get()) {
         target->SetText(std::move(text));
@@ -121,7 +109,7 @@ void UIManager::Start() {
             if (engine::GameObject* results = searchBuyItemParent.Get()) {
                 Extensions::Clear(results->GetTransform());
             }
-            SetActive(searchScrollView, false);
+            searchScrollView.SetActive(false);
         });
     }
     if (engine::Button* button = ProfileBtn.Get()) {
@@ -185,7 +173,7 @@ void UIManager::WithProfile(std::function<void(const GetMyProfile&)> withProfile
 
 void UIManager::ProfileButtonClick() {
     WithProfile([this](const GetMyProfile&) {
-        SetActive(profilePopup, true);
+        profilePopup.SetActive(true);
         WriteBalance();
     });
 }
@@ -216,7 +204,7 @@ void UIManager::SetTitle(const char* title) {
 }
 
 void UIManager::HideSellPanel() {
-    SetActive(sellItemPanel, false);
+    sellItemPanel.SetActive(false);
 }
 
 void UIManager::HomeToggleValueChanged(bool isOn) {
@@ -270,10 +258,7 @@ void UIManager::MyAuctionsToggleValueChanged(bool isOn) {
 // ---- Loading ----
 
 void UIManager::FailedLoad() {
-    if (APIManager* api = APIManager::Instance()) {
-        api->SetError("Something went wrong!", "Okay", ErrorType::CustomMessage);
-        api->RaycastBlock(false);
-    }
+    APIManager::ShowSomethingWentWrong();
 }
 
 void UIManager::GetBuyData(std::string itemName, std::int32_t limit, PageToken nextToken) {
@@ -282,7 +267,7 @@ void UIManager::GetBuyData(std::string itemName, std::int32_t limit, PageToken n
         FailedLoad();
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     const SCROLL_PANEL list = itemName.empty() ? SCROLL_PANEL::BUY : SCROLL_PANEL::SIMILAR_ITEMS;
     if (list == SCROLL_PANEL::SIMILAR_ITEMS) {
         similarItemName_ = itemName;
@@ -311,7 +296,7 @@ void UIManager::GetSearchItemsData(std::string itemName, std::int32_t limit, Pag
         FailedLoad();
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     ListPage& page = pages_[ListIndex(SCROLL_PANEL::SEARCH_ITEMS)];
     page.nextRow = 0;
     if (!nextToken || nextToken->empty()) {
@@ -326,7 +311,7 @@ void UIManager::GetSearchItemsData(std::string itemName, std::int32_t limit, Pag
                 return;
             }
             if (!named) {
-                Blocker(false);
+                APIManager::BlockInput(false);
                 return;
             }
             StartPopulation(SCROLL_PANEL::SEARCH_ITEMS, std::move(decoded->entries), decoded->nextToken,
@@ -340,7 +325,7 @@ void UIManager::GetSellData(std::int32_t limit, PageToken nextToken) {
         FailedLoad();
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     ListPage& page = pages_[ListIndex(SCROLL_PANEL::SELL)];
     page.nextRow = 0;
     if (!nextToken) {
@@ -361,7 +346,7 @@ void UIManager::GetSellData(std::int32_t limit, PageToken nextToken) {
 
 void UIManager::GetMyAuctionsData(std::int32_t limit, PageToken nextToken) {
     if (nextToken) {
-        Blocker(true);
+        APIManager::BlockInput(true);
     }
     ListPage& page = pages_[ListIndex(SCROLL_PANEL::MY_AUCTIONS)];
     page.nextRow = 0;
@@ -393,7 +378,7 @@ void UIManager::GetLogsData(std::int32_t limit, PageToken nextToken) {
         FailedLoad();
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     ListPage& page = pages_[ListIndex(SCROLL_PANEL::MY_LOGS)];
     page.nextRow = 0;
     if (!nextToken) {
@@ -416,7 +401,7 @@ void UIManager::LeaderBoardClick() {
         FailedLoad();
         return;
     }
-    Blocker(true);
+    APIManager::BlockInput(true);
     StartTask(house->GetAllUserScore([this](const std::optional<GetHighScoresForAllPlayer>& answer) {
         if (!answer || !answer->data || !answer->data->getHighScores) {
             FailedLoad();
@@ -425,7 +410,7 @@ void UIManager::LeaderBoardClick() {
         if (leaderboardPopulator) {
             leaderboardPopulator(*answer->data);
         } else {
-            Blocker(false);
+            APIManager::BlockInput(false);
         }
     }));
 }
@@ -437,7 +422,7 @@ void UIManager::StartPopulation(SCROLL_PANEL list, std::vector<Entry> entries,
                                 std::optional<std::string> token, const engine::TemplateRef& prefab,
                                 const engine::ObjectRef& parent, RowFiller<Entry> fill) {
     if (entries.empty()) {
-        Blocker(false);  // the list and its token stay as they were
+        APIManager::BlockInput(false);  // the list and its token stay as they were
         return;
     }
     pages_[ListIndex(list)].nextToken = std::move(token);
@@ -463,9 +448,9 @@ engine::Task UIManager::Populate(SCROLL_PANEL list, std::vector<Entry> entries, 
     }
     page.nextRow = 0;
     if (list == SCROLL_PANEL::SEARCH_ITEMS) {
-        SetActive(searchScrollView, true);
+        searchScrollView.SetActive(true);
     }
-    Blocker(false);
+    APIManager::BlockInput(false);
 }
 
 // ---- Paging ----
@@ -516,7 +501,7 @@ void UIManager::SearchButton() {
 void UIManager::PopupOnOff(int No) {
     CloseSuccessfullPanel();
     if (No >= 0 && static_cast<std::size_t>(No) < PopupBG.size()) {
-        SetActive(PopupBG[static_cast<std::size_t>(No)], true);
+        PopupBG[static_cast<std::size_t>(No)].SetActive(true);
     } else {
         engine::LogError("UIManager: no marketplace panel " + std::to_string(No));
     }
@@ -524,7 +509,7 @@ void UIManager::PopupOnOff(int No) {
 
 void UIManager::CloseSuccessfullPanel() {
     for (const engine::ObjectRef& panel : PopupBG) {
-        SetActive(panel, false);
+        panel.SetActive(false);
     }
 }
 
@@ -545,7 +530,7 @@ void UIManager::CloseAuctionHouse() {
 }
 
 void UIManager::WatchAdPopupOn(bool EnableValue) {
-    SetActive(WatchAdsPanel, EnableValue);
+    WatchAdsPanel.SetActive(EnableValue);
 }
 
 void UIManager::WatchAdClick() {
@@ -554,7 +539,7 @@ void UIManager::WatchAdClick() {
     const bool admob = play != nullptr && play->Adtype == game::GamePlayManager::AdTypes::Admob;
     engine::UiActions::Invoke(admob ? "AdManager.ButtonClick(ShowRewardedAd)"
                                     : "AdNetworkManagement.ButtonClick(ShowRewardedAd)");
-    SetActive(WatchAdsPanel, false);
+    WatchAdsPanel.SetActive(false);
 }
 
 // ---- Registration ----

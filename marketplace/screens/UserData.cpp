@@ -73,7 +73,7 @@ void UserData::UserNameBtnClick() {
     SetText(screens->ProfileUserSoldAmount, culture.Format(soldAmount));
     SetText(screens->ProfileUserSoldCount, std::to_string(soldCount));
     if (static_cast<size_t>(kSmallProfilePanel) < screens->PopupBG.size()) {
-        SetObjectActive(screens->PopupBG[kSmallProfilePanel], true);
+        screens->PopupBG[kSmallProfilePanel].SetActive(true);
     }
 }
 
@@ -84,7 +84,7 @@ void PopulateLeaderBoardData(const GetHighScores& scores) {
     }
     const std::vector<PlayerDataWithScore> entries =
         scores.getHighScores.value_or(std::vector<PlayerDataWithScore>{});
-    RaiseBlocker(false);
+    APIManager::BlockInput(false);
     if (entries.empty()) {
         return;
     }
