@@ -150,7 +150,7 @@ void TradeNotifier::Start() {
     backoff_.emplace(pollSeconds, std::max(pollSeconds, maxPollSeconds));
     const engine::DataDirectory* data = engine::AppDataDirectory();
     store_.emplace(data != nullptr ? data->FilePath(kTradeNoticesFileName) : std::string());
-    SetObjectActive(toastPanel, false);
+    toastPanel.SetActive(false);
     ShowCount();
 }
 
@@ -181,13 +181,13 @@ void TradeNotifier::Update() {
     }
     if (toastEnds_ >= 0.0 && now >= toastEnds_) {
         toastEnds_ = -1.0;
-        SetObjectActive(toastPanel, false);
+        toastPanel.SetActive(false);
     }
     if (toastEnds_ < 0.0 && !queue_.empty() && !HeldForMission()) {
         SetLabel(toastText, queue_.front());
         engine::LogInfo("TradeNotices: " + queue_.front());
         queue_.pop_front();
-        SetObjectActive(toastPanel, true);
+        toastPanel.SetActive(true);
         toastEnds_ = now + toastSeconds;
     }
 }
@@ -229,7 +229,7 @@ void TradeNotifier::Take(const std::vector<Logs>& page) {
 }
 
 void TradeNotifier::ShowCount() {
-    SetObjectActive(logsBadge, unseen_ > 0);
+    logsBadge.SetActive(unseen_ > 0);
     SetLabel(logsBadgeText, unseen_ > 99 ? "99+" : std::to_string(unseen_));
 }
 
