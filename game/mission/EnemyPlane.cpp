@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
+#include "game/mission/EffectPlayer.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/GameRandom.h"
 #include "game/mission/GameUnits.h"
@@ -13,7 +14,6 @@
 #include "game/mission/MissionWarnings.h"
 #include "game/mission/Muzzle.h"
 #include "game/mission/ResourceDropper.h"
-#include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
 
 namespace game {
@@ -198,9 +198,7 @@ void EnemyPlane::SetDamageUI() {
 void EnemyPlane::Destroyed() {
     const engine::Vec2 where = GetTransform().Position();
     SpawnEffect(GetScene(), BlastParticle, where, kBlastSeconds);
-    if (SoundManager::instance != nullptr) {
-        SoundManager::instance->SoundBtnClicked("BlastClicked");
-    }
+    PlayEffect("BlastClicked");
     GamePlayManager* controller = GamePlayManager::instance;
     if (PlaneType == PlaneTypes::MainBoss && controller != nullptr) {
         controller->GameOver("Win");

@@ -9,11 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/AppStorage.h"
 #include "engine/storage/ContentFolder.h"
+#include "game/mission/EffectPlayer.h"
 #include "game/mission/LevelBounds.h"
 #include "game/mission/MissionProgress.h"
 #include "game/mission/MissionTally.h"
 #include "game/mission/SceneEffects.h"
-#include "game/screens/SoundManager.h"
 #include "game/state/AuthoredCatalogue.h"
 #include "game/state/GameManager.h"
 #include "game/state/PeopleNumbers.h"
@@ -203,8 +203,8 @@ void GamePlayManager::FinishMission(std::string_view status, bool showResult) {
         return;
     }
     ShowResultNumbers();
-    if (SoundManager::instance != nullptr && !plan.sound.empty()) {
-        SoundManager::instance->SoundBtnClicked(plan.sound);
+    if (!plan.sound.empty()) {
+        PlayEffect(plan.sound);
     }
     if (plan.fillWinLabels) {
         FillResultLabels(WinScreenResourcesTxts, CurrentMissionResources);

@@ -15,6 +15,7 @@
 #include "game/mission/Bomb.h"
 #include "game/mission/Bullet.h"
 #include "game/mission/CombatHud.h"
+#include "game/mission/EffectPlayer.h"
 #include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/GameUnits.h"
@@ -22,7 +23,6 @@
 #include "game/mission/LevelScrolling.h"
 #include "game/mission/MissionWarnings.h"
 #include "game/mission/Muzzle.h"
-#include "game/screens/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/PlaneStatistic.h"
 
@@ -36,12 +36,6 @@ constexpr float kBlastSeconds = 2.0f;
 
 const CombatHud* Hud() {
     return CombatHud::instance;
-}
-
-void PlaySound(std::string_view name) {
-    if (SoundManager::instance != nullptr) {
-        SoundManager::instance->SoundBtnClicked(name);
-    }
 }
 
 }  // namespace
@@ -163,7 +157,7 @@ void PlayerPlane::ThrowBomb() {
     }
     const CombatHud* hud = Hud();
     if (NearestEnemyObj && hud != nullptr) {
-        PlaySound("MissileLaunchClicked");
+        PlayEffect("MissileLaunchClicked");
         engine::GameObject* bomb = GetScene().Get(
             engine::TakeFromPool(GetScene(), hud->BombPool().Handle(), GameManager::GeneratedBombNo));
         if (bomb != nullptr) {
@@ -206,7 +200,7 @@ void PlayerPlane::SetDamageUI() {
     const float fraction = Health / FullHealth;
     ShowHealthBar(fraction);
     if (fraction < kLowHealthFraction) {
-        PlaySound("WarningClicked");
+        PlayEffect("WarningClicked");
         if (const CombatHud* hud = Hud()) {
             hud->HitGlow().SetActive(true);
         }
@@ -217,7 +211,7 @@ void PlayerPlane::SetDamageUI() {
 }
 
 void PlayerPlane::Destroyed() {
-    PlaySound("BlastClicked");
+    PlayEffect("BlastClicked");
     SpawnEffect(GetScene(), BlastParticle, GetTransform().Position(), kBlastSeconds);
     ShowHealthBar(0);
     Object().SetActive(false);

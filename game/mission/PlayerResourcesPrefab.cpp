@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/mission/EffectPlayer.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/Hits.h"
-#include "game/screens/SoundManager.h"
 
 namespace game {
 namespace {
@@ -29,9 +29,7 @@ void PlayerResourcesPrefab::OnTriggerEnter2D(engine::ObjectHandle other) {
     if (touched == nullptr || !touched->CompareTag(kPlayerTag)) {
         return;
     }
-    if (SoundManager::instance != nullptr) {
-        SoundManager::instance->SoundBtnClicked("ResourceCollectingClicked");
-    }
+    PlayEffect("ResourceCollectingClicked");
     Object().SetActive(false);
     if (GamePlayManager* controller = GamePlayManager::instance) {
         controller->AddToMissionTally(ResourceType);

@@ -10,11 +10,15 @@ namespace game {
 
 void SoundManager::Awake() {
     instance = this;
+    EffectPlayer::instance = this;
 }
 
 void SoundManager::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (EffectPlayer::instance == this) {
+        EffectPlayer::instance = nullptr;
     }
 }
 

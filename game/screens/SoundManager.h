@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/References.h"
+#include "game/mission/EffectPlayer.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -21,7 +22,7 @@ class ComponentRegistry;
 
 namespace game {
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public EffectPlayer {
   public:
     using ClipList = std::vector<engine::SoundRef>;
 
@@ -65,7 +66,7 @@ class SoundManager : public engine::Component {
     // Plays the effect of that name (exact, case-sensitive). A name outside the vocabulary is logged
     // and restarts the effects source with the clip it last held (nothing before the first effect); a
     // name whose list is empty plays nothing.
-    void SoundBtnClicked(std::string_view SoundName);
+    void SoundBtnClicked(std::string_view SoundName) override;
 
     // Brings the music in line with the "Sound" setting: stops it when sound is off or it is playing,
     // otherwise starts it (the sound toggle calls this after flipping the setting).
