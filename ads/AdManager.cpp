@@ -57,7 +57,10 @@ void AdManager::ButtonClick(std::string_view whichCase) {
 }
 
 AdRequest AdManager::CreateAdRequest() const {
-    return AdRequest::Builder().AddExtra("playerID", game::GameManager::UserID).Build();
+    return AdRequest::Builder()
+        .AddExtra("playerID", game::GameManager::UserID)
+        .SetAccessToken(game::GameManager::AccessToken)
+        .Build();
 }
 
 void AdManager::AttachRelays(FullScreenAd& ad, std::string_view kindName) {

@@ -98,6 +98,7 @@ void AdNetworkManagement::ButtonClick(std::string_view whichCase) {
 
 void AdNetworkManagement::TellPlayer() const {
     VideoAds::SetPlayerId(game::GameManager::UserID);
+    VideoAds::SetAccessToken(game::GameManager::AccessToken);
 }
 
 void AdNetworkManagement::OnInitializationComplete() {

@@ -2,6 +2,7 @@
 // GET /health) on a private HttpClient polled by the calling SDK thread.
 #include "ads/AdServer.h"
 
+#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -11,6 +12,12 @@ namespace {
 
 constexpr auto kPollPause = std::chrono::milliseconds(2);
 constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+// A completion the network calls too early (the view's clock ran ahead of the network's, as in headless
+// runs whose frames step faster than the wall clock) is reported again once the rest of the ad's length
+// has passed: at most this often, and only for waits up to the longest ad.
+constexpr int kEarlyCompletionRetries = 3;
+constexpr double kLongestWaitMs = 600'000;
+constexpr auto kWaitMargin = std::chrono::milliseconds(20);
 
 std::mutex& InstalledMutex() {
     // Never destroyed: the SDK threads may still use it while the process ends.
@@ -70,6 +77,23 @@ AdError ErrorOf(const engine::HttpResponse& response) {
         return {AdFailure::InvalidRequest, message};
     }
     return {AdFailure::Server, message};
+}
+
+// How long to wait before reporting a completion again: none unless the network answered TOO_EARLY
+// with a sane retryAfterMs.
+std::optional<std::chrono::milliseconds> EarlyCompletionWait(const engine::HttpResponse& response) {
+    if (response.status != 409) {
+        return std::nullopt;
+    }
+    const auto json = nlohmann::json::parse(response.body, nullptr, false);
+    if (!json.is_object() || json.value("code", nlohmann::json()) != "TOO_EARLY") {
+        return std::nullopt;
+    }
+    const auto wait = json.value("retryAfterMs", nlohmann::json());
+    if (!wait.is_number() || !(wait.get<double>() > 0 && wait.get<double>() <= kLongestWaitMs)) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<long long>(std::ceil(wait.get<double>()))) + kWaitMargin;
 }
 
 }  // namespace
@@ -146,6 +170,9 @@ FillAnswer HttpAdServer::RequestFill(const FillRequest& request) {
     engine::HttpRequest get;
     get.url = baseUrl_ + "/v1/fill?unit=" + Escaped(request.unit) +
               "&format=" + std::string(AdFormatName(request.format)) + "&player=" + Escaped(request.playerId);
+    if (!request.accessToken.empty()) {
+        get.headers.emplace_back("Authorization", request.accessToken);
+    }
     const engine::HttpResponse response = Exchange(std::move(get));
     if (response.status != 200 || !response.Succeeded()) {
         return {std::nullopt, ErrorOf(response)};
@@ -173,8 +200,17 @@ CompletionAnswer HttpAdServer::ReportCompleted(const std::string& fillId) {
     if (!IsFillId(fillId)) {
         return {false, "", {AdFailure::InvalidRequest, "not a fill id"}};
     }
-    const engine::HttpResponse response =
-        Exchange({engine::HttpMethod::Post, baseUrl_ + "/v1/fills/" + fillId + "/completed", {}, "", {}, {}});
+    const engine::HttpRequest post{
+        engine::HttpMethod::Post, baseUrl_ + "/v1/fills/" + fillId + "/completed", {}, "", {}, {}};
+    engine::HttpResponse response = Exchange(post);
+    for (int retry = 0; retry < kEarlyCompletionRetries; ++retry) {
+        const auto wait = EarlyCompletionWait(response);
+        if (!wait) {
+            break;
+        }
+        std::this_thread::sleep_for(*wait);
+        response = Exchange(post);
+    }
     if (!response.Succeeded()) {
         return {false, "", ErrorOf(response)};
     }

@@ -17,6 +17,9 @@ struct FillRequest {
     std::string unit;
     AdFormat format = AdFormat::Banner;
     std::string playerId;  // the player the view is credited to; empty before sign-in
+    // The player's access token, empty before sign-in. The network gives rewarded fills only with it
+    // and credits their views to the token's player.
+    std::string accessToken;
 };
 
 class AdServer {

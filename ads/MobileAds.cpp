@@ -27,8 +27,8 @@ struct FullScreenCore : std::enable_shared_from_this<FullScreenCore> {
     mutable std::mutex mutex;
     std::optional<AdFill> fill;  // loaded and not shown yet
 
-    void Load(const std::string& playerId) {
-        FillAnswer answer = AdServer::Current()->RequestFill({unit, format, playerId});
+    void Load(const std::string& playerId, const std::string& accessToken) {
+        FillAnswer answer = AdServer::Current()->RequestFill({unit, format, playerId, accessToken});
         if (!answer.fill) {
             failedToLoad.Raise(answer.error);
             return;
@@ -81,8 +81,8 @@ struct BannerCore {
     std::mutex mutex;
     bool destroyed = false;
 
-    void Load(const std::string& playerId) {
-        FillAnswer answer = AdServer::Current()->RequestFill({unit, AdFormat::Banner, playerId});
+    void Load(const std::string& playerId, const std::string& accessToken) {
+        FillAnswer answer = AdServer::Current()->RequestFill({unit, AdFormat::Banner, playerId, accessToken});
         if (!answer.fill) {
             failedToLoad.Raise(answer.error);
             return;
@@ -169,7 +169,9 @@ void FullScreenAd::LoadAd(const AdRequest& request) {
         std::lock_guard lock(core_->mutex);
         core_->fill.reset();
     }
-    MobileAds::Worker().Post([core = core_, player = PlayerOf(request)] { core->Load(player); });
+    MobileAds::Worker().Post([core = core_, player = PlayerOf(request), token = request.accessToken] {
+        core->Load(player, token);
+    });
 }
 
 bool FullScreenAd::IsLoaded() const {
@@ -206,7 +208,9 @@ BannerView::~BannerView() {
 }
 
 void BannerView::LoadAd(const AdRequest& request) {
-    MobileAds::Worker().Post([core = core_, player = PlayerOf(request)] { core->Load(player); });
+    MobileAds::Worker().Post([core = core_, player = PlayerOf(request), token = request.accessToken] {
+        core->Load(player, token);
+    });
 }
 
 void BannerView::Destroy() {

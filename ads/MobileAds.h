@@ -7,7 +7,7 @@
 //   ads::RewardedAd ad(unitId);
 //   ad.OnAdLoaded.Add([] { ... });                     // attach before LoadAd
 //   ad.OnUserEarnedReward.Add([](const ads::Reward& r) { ... r.viewTicket ... });
-//   ad.LoadAd(ads::AdRequest::Builder().AddExtra("playerID", id).Build());
+//   ad.LoadAd(ads::AdRequest::Builder().AddExtra("playerID", id).SetAccessToken(token).Build());
 //   if (ad.IsLoaded()) ad.Show();
 //
 // An ad object may be dropped at any time: its load or view goes on and its events still reach the
@@ -30,6 +30,8 @@ class AdWorker;
 
 struct AdRequest {
     std::map<std::string, std::string> extras;  // custom targeting
+    // The signed-in player's access token (never an extra): rewarded fills are given only with it.
+    std::string accessToken;
 
     class Builder;
 };
@@ -38,6 +40,10 @@ class AdRequest::Builder {
   public:
     Builder& AddExtra(std::string key, std::string value) {
         request_.extras[std::move(key)] = std::move(value);
+        return *this;
+    }
+    Builder& SetAccessToken(std::string token) {
+        request_.accessToken = std::move(token);
         return *this;
     }
     AdRequest Build() const { return request_; }

@@ -19,6 +19,7 @@ struct SdkState {
     std::atomic<bool> initializeCalled{false};
     bool ready = false;  // initialised and the network reachable
     std::string playerId;
+    std::string accessToken;
     std::map<std::string, AdFill> loaded;
     std::map<std::string, AdFill> banners;
     BannerPosition bannerPosition = BannerPosition::BottomCenter;
@@ -175,6 +176,10 @@ void VideoAds::SetPlayerId(std::string playerId) {
     Worker().Post([playerId = std::move(playerId)] { State().playerId = playerId; });
 }
 
+void VideoAds::SetAccessToken(std::string accessToken) {
+    Worker().Post([accessToken = std::move(accessToken)] { State().accessToken = accessToken; });
+}
+
 void VideoAds::Load(const std::string& placementId, std::weak_ptr<LoadListener> listener) {
     Worker().Post([placementId, listener = std::move(listener)] {
         if (!State().ready) {
@@ -184,7 +189,7 @@ void VideoAds::Load(const std::string& placementId, std::weak_ptr<LoadListener> 
             return;
         }
         FillAnswer answer = AdServer::Current()->RequestFill(
-            {placementId, FullScreenFormatOf(placementId), State().playerId});
+            {placementId, FullScreenFormatOf(placementId), State().playerId, State().accessToken});
         if (!answer.fill) {
             Tell(listener, [&](LoadListener& l) {
                 l.OnAdFailedToLoad(placementId, LoadErrorOf(answer.error.failure), answer.error.message);
@@ -234,8 +239,8 @@ void VideoAds::SetBannerPosition(BannerPosition position) {
 
 void VideoAds::LoadBanner(const std::string& placementId, BannerLoadOptions options) {
     Worker().Post([placementId, options = std::move(options)] {
-        FillAnswer answer =
-            AdServer::Current()->RequestFill({placementId, AdFormat::Banner, State().playerId});
+        FillAnswer answer = AdServer::Current()->RequestFill(
+            {placementId, AdFormat::Banner, State().playerId, State().accessToken});
         if (!answer.fill) {
             if (options.errorCallback) {
                 options.errorCallback(answer.error.message);
@@ -295,6 +300,7 @@ void VideoAds::ResetForTests() {
         SdkState& state = State();
         state.ready = false;
         state.playerId.clear();
+        state.accessToken.clear();
         state.loaded.clear();
         state.banners.clear();
         state.bannerPosition = BannerPosition::BottomCenter;

@@ -85,8 +85,10 @@ class VideoAds {
     // A game id of 7 digits, and a reachable network, complete the initialisation.
     static void Initialize(const std::string& gameId, bool testMode,
                            std::weak_ptr<InitializationListener> listener);
-    // The player whose views are credited (server-side verification); sent with every fill request.
+    // The player whose views are credited (server-side verification) and the player's access token
+    // (rewarded fills are given only with it); both sent with every fill request.
     static void SetPlayerId(std::string playerId);
+    static void SetAccessToken(std::string accessToken);
 
     static void Load(const std::string& placementId, std::weak_ptr<LoadListener> listener);
     static void Show(const std::string& placementId, std::weak_ptr<ShowListener> listener);

@@ -1,6 +1,7 @@
 // The ad network's state: which units it fills and how each behaves now, the fills it handed out (kept
 // in memory for an hour) and their views. A completed rewarded view earns a one-time view ticket, kept
-// in the shared storage for the reward verification.
+// in the shared storage for the reward verification; a view completes only once the ad's length has
+// passed since it was shown, on this server's clock.
 import crypto from 'node:crypto';
 import { issueViewTicket } from '../common/viewTickets.js';
 
@@ -51,12 +52,15 @@ export class AdNetwork {
   }
 
   // The view ran to its end: { status: 'ok', ticket? } (a ticket for rewarded fills), or
-  // { status: 'unknown' | 'notShown' | 'again' }.
+  // { status: 'unknown' | 'notShown' | 'again' } or { status: 'early', remainingMs } (the ad's length
+  // has not passed yet; the view may still complete later).
   async completed(fillId) {
     const fill = this.#liveFill(fillId);
     if (!fill) return { status: 'unknown' };
     if (fill.shownAt === undefined) return { status: 'notShown' };
     if (fill.completed) return { status: 'again' };
+    const remainingMs = Math.ceil(fill.shownAt + fill.seconds * 1000 - this.clock.now());
+    if (remainingMs > 0) return { status: 'early', remainingMs };
     fill.completed = true;
     if (fill.format !== 'rewarded') return { status: 'ok' };
     const ticket = await issueViewTicket(this.storage, {
@@ -72,7 +76,7 @@ export class AdNetwork {
     this.#forgetOld();
     const id = crypto.randomBytes(12).toString('hex');
     const seconds = format === 'rewarded' ? this.settings.adRewardedSeconds : this.settings.adInterstitialSeconds;
-    const fill = { id, unit, format, player, madeAt: this.clock.now(), completed: false };
+    const fill = { id, unit, format, player, seconds, madeAt: this.clock.now(), completed: false };
     this.fills.set(id, fill);
     return { id, unit, format, picture: pictures[format], headline: headlines[format], seconds };
   }

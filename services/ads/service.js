@@ -3,11 +3,15 @@
 //   GET  /v1/fill?unit=<unit or placement>&format=banner|interstitial|rewarded&player=<id>
 //        200 {"fill": {id, unit, format, picture, headline, seconds}}, 204 no fill, 404 unknown unit,
 //        400 bad format, 503 injected error; a slow unit answers its fill after adSlowFillMs.
+//        A rewarded fill needs the player's access token in the Authorization header (401 without a
+//        valid one, 403 when `player` names someone else): its ticket goes to the token's subject.
 //   POST /v1/fills/<id>/shown       the view started
 //   POST /v1/fills/<id>/completed   the view ran to its end; a rewarded fill answers {"ticket": ...},
-//                                   a one-time view ticket for the reward verification
+//                                   a one-time view ticket for the reward verification; 409 TOO_EARLY
+//                                   with retryAfterMs before the ad's length has passed since it was
+//                                   shown (server clock)
 //   GET  /admin/units, POST /admin/units/<unit> {"mode": "fill"|"nofill"|"error"|"slow"}: loopback only.
-import { BodyTooLarge, isLoopbackPeer, readBody, sendJson } from '../common/http.js';
+import { bearerToken, BodyTooLarge, isLoopbackPeer, readBody, sendJson } from '../common/http.js';
 import { loadSettings, readSettingsFile } from '../common/settings.js';
 import { settingsFilePath } from '../common/config.js';
 import { viewTicketMigrations } from '../common/viewTickets.js';
@@ -24,7 +28,7 @@ export function loadAdNetworkSettings(env = process.env) {
 }
 
 export async function createService(context, settings = loadAdNetworkSettings()) {
-  const { storage, clock, log } = context;
+  const { storage, clock, tokens, log } = context;
   const network = new AdNetwork({ storage, clock, settings });
   const timers = new Set();
 
@@ -38,9 +42,21 @@ export async function createService(context, settings = loadAdNetworkSettings())
       timers.add(timer);
     });
 
-  async function fill(res, url) {
+  // The player a fill is for: for a rewarded fill the subject of a valid access token (an answer to
+  // send instead when there is none), else whoever `player` names.
+  async function playerOf(req, query, named) {
+    if (query.format !== 'rewarded' || !settings.units.has(query.unit)) return { player: named };
+    const verified = await tokens.verifier.verify(bearerToken(req), { tokenUse: 'access' });
+    if (!verified.ok) return { refusal: [401, 'UNAUTHENTICATED', `a rewarded fill needs the player's access token (${verified.reason})`] };
+    if (named && named !== verified.claims.sub) return { refusal: [403, 'WRONG_PLAYER', 'player is not the signed-in player'] };
+    return { player: verified.claims.sub };
+  }
+
+  async function fill(req, res, url) {
     const query = { unit: url.searchParams.get('unit') ?? '', format: url.searchParams.get('format') ?? '' };
-    const answer = network.request({ ...query, player: url.searchParams.get('player') ?? '' });
+    const { player, refusal } = await playerOf(req, query, url.searchParams.get('player') ?? '');
+    if (refusal) return sendJson(res, refusal[0], { code: refusal[1], message: refusal[2] });
+    const answer = network.request({ ...query, player });
     switch (answer.status) {
       case 'unknown':
         return sendJson(res, 404, { code: 'UNKNOWN_UNIT', message: 'no such ad unit' });
@@ -67,6 +83,9 @@ export async function createService(context, settings = loadAdNetworkSettings())
     if (result.status === 'unknown') return sendJson(res, 404, { code: 'UNKNOWN_FILL', message: 'no such fill' });
     if (result.status === 'notShown') return sendJson(res, 409, { code: 'NOT_SHOWN', message: 'the fill was not shown' });
     if (result.status === 'again') return sendJson(res, 409, { code: 'COMPLETED', message: 'the view already completed' });
+    if (result.status === 'early') {
+      return sendJson(res, 409, { code: 'TOO_EARLY', message: 'the ad has not run its length yet', retryAfterMs: result.remainingMs });
+    }
     return sendJson(res, 200, result.ticket ? { ticket: result.ticket } : {});
   }
 
@@ -98,7 +117,7 @@ export async function createService(context, settings = loadAdNetworkSettings())
         return true;
       }
       if (url.pathname === '/v1/fill' && req.method === 'GET') {
-        await fill(res, url);
+        await fill(req, res, url);
         return true;
       }
       const viewMatch = fillPath.exec(url.pathname);

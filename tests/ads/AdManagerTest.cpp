@@ -58,6 +58,7 @@ TEST_F(AdManagerTest, StartsTheSdkAndKeepsARewardedAdLoaded) {
     ASSERT_EQ(rewarded.size(), 1u);
     EXPECT_EQ(rewarded[0].request.unit, AdManager::testRewardedAdId);
     EXPECT_EQ(rewarded[0].request.playerId, "u-1");
+    EXPECT_EQ(rewarded[0].request.accessToken, "access-1");
     EXPECT_NE(rewarded[0].thread, mainThread_) << "fills are fetched on the SDK's thread";
     EXPECT_TRUE(manager_->rewardedAd->IsLoaded());
     EXPECT_EQ(Count(AdEventKind::Loaded), 1);
@@ -160,10 +161,12 @@ TEST_F(AdManagerTest, TwoTopBannerRequestsLeaveOneBanner) {
 
 TEST_F(AdManagerTest, RequestsBeforeSignInCarryAnEmptyPlayer) {
     game::GameManager::UserID.clear();
+    game::GameManager::AccessToken.clear();
     manager_->ButtonClick("RequestBottomBannerAd");
     Frames(3);
     for (const RecordedFill& fill : server_->Fills()) {
         EXPECT_EQ(fill.request.playerId, "");
+        EXPECT_EQ(fill.request.accessToken, "");
     }
 }
 

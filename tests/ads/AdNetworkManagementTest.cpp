@@ -47,6 +47,7 @@ TEST_F(AdNetworkManagementTest, InitialisesAndLoadsTheRewardedPlacement) {
     EXPECT_EQ(server_->Fills()[0].request.unit, "Rewarded_Android");
     EXPECT_EQ(server_->Fills()[0].request.format, AdFormat::Rewarded);
     EXPECT_EQ(server_->Fills()[0].request.playerId, "u-1");
+    EXPECT_EQ(server_->Fills()[0].request.accessToken, "access-1");
 }
 
 TEST_F(AdNetworkManagementTest, ASecondCopyDoesNotInitialiseAgain) {

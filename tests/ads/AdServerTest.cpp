@@ -2,6 +2,10 @@
 // refused, unit names escaped in the URL, tickets read from completions.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "ads/AdServer.h"
 #include "engine/net/FakeHttpTransport.h"
 
@@ -47,11 +51,70 @@ class HttpAdServerTest : public testing::Test {
 TEST_F(HttpAdServerTest, AskForAFillWithTheUnitEscaped) {
     transport_->SetHandler(
         [](const engine::HttpRequest&) { return engine::FakeHttpReply::Answer(200, kFill); });
-    const FillAnswer answer = server_.RequestFill({"ca-app-pub-1/2 x&y", AdFormat::Rewarded, "u 1"});
+    const FillAnswer answer = server_.RequestFill({"ca-app-pub-1/2 x&y", AdFormat::Rewarded, "u 1", ""});
     ASSERT_TRUE(answer.fill);
     ASSERT_EQ(transport_->Requests().size(), 1u);
     EXPECT_EQ(transport_->Requests()[0].url,
               "http://ads.test:4102/v1/fill?unit=ca-app-pub-1%2F2%20x%26y&format=rewarded&player=u%201");
+}
+
+TEST_F(HttpAdServerTest, TheAccessTokenTravelsInTheAuthorizationHeaderOnly) {
+    transport_->SetHandler(
+        [](const engine::HttpRequest&) { return engine::FakeHttpReply::Answer(200, kFill); });
+    ASSERT_TRUE(server_.RequestFill({"Rewarded_Android", AdFormat::Rewarded, "u-1", "token.of.u-1"}).fill);
+    ASSERT_TRUE(server_.RequestFill({"Rewarded_Android", AdFormat::Rewarded, "", ""}).fill);
+    const auto requests = transport_->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto authorization = [](const engine::HttpRequest& request) {
+        std::vector<std::string> values;
+        for (const auto& [name, value] : request.headers) {
+            if (name == "Authorization") {
+                values.push_back(value);
+            }
+        }
+        return values;
+    };
+    EXPECT_EQ(authorization(requests[0]), std::vector<std::string>{"token.of.u-1"});
+    EXPECT_EQ(requests[0].url.find("token"), std::string::npos) << "never in the URL";
+    EXPECT_TRUE(authorization(requests[1]).empty()) << "no header before sign-in";
+}
+
+TEST_F(HttpAdServerTest, ACompletionCalledTooEarlyIsReportedAgainAfterTheWaitTheNetworkNames) {
+    int calls = 0;
+    transport_->SetHandler([&calls](const engine::HttpRequest&) {
+        return ++calls == 1 ? engine::FakeHttpReply::Answer(409, R"({"code":"TOO_EARLY","retryAfterMs":30})")
+                            : engine::FakeHttpReply::Answer(200, R"({"ticket":"abc"})");
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const CompletionAnswer done = server_.ReportCompleted("00ff");
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(done.viewTicket, "abc");
+    EXPECT_EQ(calls, 2);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(30));
+}
+
+TEST_F(HttpAdServerTest, OtherRefusedCompletionsAreNotRetried) {
+    const char* bodies[] = {
+        R"({"code":"TOO_EARLY","retryAfterMs":1e12})",  // longer than any ad
+        R"({"code":"TOO_EARLY","retryAfterMs":-5})",   R"({"code":"TOO_EARLY"})",
+        R"({"code":"COMPLETED","retryAfterMs":10})",   "not json",
+    };
+    for (const char* body : bodies) {
+        int calls = 0;
+        transport_->SetHandler([&calls, body](const engine::HttpRequest&) {
+            ++calls;
+            return engine::FakeHttpReply::Answer(409, body);
+        });
+        EXPECT_FALSE(server_.ReportCompleted("00ff").ok) << body;
+        EXPECT_EQ(calls, 1) << body;
+    }
+    int calls = 0;
+    transport_->SetHandler([&calls](const engine::HttpRequest&) {
+        ++calls;
+        return engine::FakeHttpReply::Answer(409, R"({"code":"TOO_EARLY","retryAfterMs":1})");
+    });
+    EXPECT_FALSE(server_.ReportCompleted("00ff").ok) << "a network that keeps refusing";
+    EXPECT_EQ(calls, 4);
 }
 
 TEST_F(HttpAdServerTest, AnswersWithoutAFillAreFailures) {
@@ -68,7 +131,7 @@ TEST_F(HttpAdServerTest, AnswersWithoutAFillAreFailures) {
     };
     for (const Case& c : cases) {
         transport_->SetHandler([&c](const engine::HttpRequest&) { return c.reply; });
-        const FillAnswer answer = server_.RequestFill({"Banner_Android", AdFormat::Banner, ""});
+        const FillAnswer answer = server_.RequestFill({"Banner_Android", AdFormat::Banner, "", ""});
         EXPECT_FALSE(answer.fill);
         EXPECT_EQ(answer.error.failure, c.failure) << c.reply.response.status;
     }

@@ -56,10 +56,12 @@ export async function startAds({ env = {}, rewards = {} } = {}) {
     clock,
     logged,
     storage: host.context.storage,
+    tokens,
     tokenFor: (id) => tokens.issuer.issue({ subject: id, username: id }).token,
-    async fill({ unit = rewardedUnit, format = 'rewarded', player = '' } = {}) {
+    // A fill; `token` goes in the Authorization header (rewarded fills need the player's).
+    async fill({ unit = rewardedUnit, format = 'rewarded', player = '', token } = {}) {
       const query = new URLSearchParams({ unit, format, player });
-      return read(await fetch(`${adsUrl}/v1/fill?${query}`));
+      return read(await fetch(`${adsUrl}/v1/fill?${query}`, { headers: token ? { Authorization: token } : {} }));
     },
     async event(fillId, event) {
       return read(await fetch(`${adsUrl}/v1/fills/${fillId}/${event}`, { method: 'POST' }));
@@ -69,8 +71,9 @@ export async function startAds({ env = {}, rewards = {} } = {}) {
     },
     // A rewarded view watched to its end by `player`: resolves to its ticket.
     async watch(player) {
-      const { body } = await services.fill({ player });
+      const { body } = await services.fill({ player, token: services.tokenFor(player) });
       await services.event(body.fill.id, 'shown');
+      clock.advance(body.fill.seconds * 1000);
       return (await services.event(body.fill.id, 'completed')).body.ticket;
     },
     async reward({ token, ticket, body }) {
