@@ -148,7 +148,7 @@ TEST_F(ShippedScreens, LoadingSpinnersVisiblyTurn) {
         c.show();
         StepFrames(1);
         const std::string spinner =
-            c.spinner[0] == '#' ? std::string("UI/Loading/Spinner") : std::string(c.spinner);
+            c.spinner[0] == '#' ? std::string("UI/Loading/Box/Spinner") : std::string(c.spinner);
         ASSERT_TRUE(Active(spinner));
         const engine::ScreenRect rect = ImageRect(spinner);
         const engine::CanvasPixels before = DrawFrame();
@@ -329,6 +329,22 @@ TEST_F(ShippedScreens, HangarNumbersAreForPeopleAndARefusedPurchaseShowsHaveAndN
     }
     EXPECT_GT(rows, 0);
     KeepScreenshot("purchase-refused");
+
+    // An upgrade's price likewise: its rows read "held / needed".
+    Call("GameSceneUIManager.PlaneClick(0)");
+    Call("GameSceneUIManager.PlanUpgradeButtonClick(0)");
+    ASSERT_TRUE(PanelShown(10));
+    EXPECT_TRUE(std::regex_match(Label("#costText"), people)) << Label("#costText");
+    rows = 0;
+    for (int k = 0; k < 22; ++k) {
+        const std::string count = "#costCount" + std::to_string(k);
+        if (Active(count)) {
+            ++rows;
+            EXPECT_TRUE(std::regex_match(Label(count), haveNeed)) << Label(count);
+        }
+    }
+    EXPECT_GT(rows, 0);
+    KeepScreenshot("upgrade-cost");
 }
 
 }  // namespace

@@ -388,8 +388,11 @@ def bottom_bar():
 def loading_popup():
     """The overlay shown while the resource totals are fetched from the marketplace; it takes every touch."""
     return obj("Loading", (0, 0), [image("", [540, 960], color="#000000b0")], [
-        obj("Spinner", (0, 20), [image("spinner", [72, 72], raycast=False), comp("LoadingSpinner", speed=SPINNER_SPEED)]),
-        text("Caption", (0, -50), "Loading...", size=24, bold=True, box=(300, 34), outline=2),
+        card("Box", (0, 0), (220, 170), [
+            obj("Spinner", (0, 20), [image("spinner", [72, 72], raycast=False),
+                                     comp("LoadingSpinner", speed=SPINNER_SPEED)]),
+            text("Caption", (0, -50), "Loading...", size=24, bold=True, box=(200, 34), outline=2),
+        ]),
     ], active=False, oid="loadingPopup")
 
 
