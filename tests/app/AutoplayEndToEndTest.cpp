@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "game/mission/MissionTally.h"
+#include "tests/app/AutoplaySummary.h"
 #include "tests/support/ShellCommand.h"
 
 namespace {
@@ -25,33 +26,13 @@ std::string RunSkyward(const std::string& arguments, int& status, const std::str
                                         status);
 }
 
-// The key=value fields of the summary line.
+// The key=value fields of the last summary line.
 std::map<std::string, std::string> SummaryFields(const std::string& out) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("autoplay ", 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line.substr(9));
-        for (std::string word; words >> word;) {
-            const size_t equals = word.find('=');
-            if (equals != std::string::npos) {
-                fields[word.substr(0, equals)] = word.substr(equals + 1);
-            }
-        }
-    }
-    return fields;
+    const std::vector<app::testing::SummaryLine> lines = app::testing::SummaryLines(out);
+    return lines.empty() ? app::testing::SummaryLine{} : lines.back();
 }
 
-std::vector<int32_t> Counts(const std::string& text) {
-    std::vector<int32_t> counts;
-    std::istringstream items(text);
-    for (std::string item; std::getline(items, item, ',');) {
-        counts.push_back(std::stoi(item));
-    }
-    return counts;
-}
+using app::testing::Counts;
 
 TEST(AutoplayEndToEnd, TheLastMissionOfEachCampaignIsWonByTheMainBossFall) {
     const fs::path root = fs::path(::testing::TempDir()) / ("skyward-autoplay-" + std::to_string(getpid()));

@@ -28,8 +28,6 @@ using game::GameManager;
 using Counts = std::vector<int32_t>;
 
 constexpr size_t kWood = 4;
-constexpr size_t kIron = 9;
-constexpr size_t kBrokenPlaneParts = 10;
 // Nothing listens here: the marketplace, reward and ad endpoints are out of reach.
 constexpr const char* kNoServices =
     "SKYWARD_MARKETPLACE_ENDPOINT=http://127.0.0.1:9/graphql "
@@ -81,10 +79,33 @@ std::string D3(int32_t count) {
     return text;
 }
 
+// The price of the second plane in the shipped catalogue, and the kinds it is paid in.
+Counts KestrelPrice() {
+    const nlohmann::json catalogue = nlohmann::json::parse(
+        std::ifstream(std::string(SKYWARD_SOURCE_DIR) + "/content/catalogue/Planes.json"), nullptr, false);
+    Counts price(game::kResourceKindCount, 0);
+    const nlohmann::json& buy = catalogue["Plane"][1]["Upgrade"]["PlaneUpgradeType"]["PlaneBuy"];
+    for (size_t k = 0; k < price.size(); ++k) {
+        price[k] = buy.value(std::string(game::kResourceKindNames[k]), 0);
+    }
+    return price;
+}
+
+std::vector<size_t> PriceKinds() {
+    std::vector<size_t> kinds;
+    const Counts price = KestrelPrice();
+    for (size_t k = 0; k < price.size(); ++k) {
+        if (price[k] > 0) {
+            kinds.push_back(k);
+        }
+    }
+    return kinds;
+}
+
 // Taps the bottom bar's Resources button, waits for the screen and prints three of its counts.
 std::string ResourcesScript() {
     std::string script = "tap:UI/BottomBar/Button2;wait:20000:shown:UI/Resources";
-    for (size_t kind : {kWood, kIron, kBrokenPlaneParts}) {
+    for (size_t kind : PriceKinds()) {
         script += ";print:UI/Resources/Row" + std::to_string(kind) + "/Count";
     }
     return script;
@@ -96,7 +117,7 @@ const std::string kToHome = "frames:5;call:UIManager.CloseAuctionHouse;wait:show
 
 void ExpectShown(const std::string& out, const Counts& totals) {
     const std::map<std::string, std::string> printed = Printed(out);
-    for (size_t kind : {kWood, kIron, kBrokenPlaneParts}) {
+    for (size_t kind : PriceKinds()) {
         const std::string path = "UI/Resources/Row" + std::to_string(kind) + "/Count";
         ASSERT_TRUE(printed.contains(path)) << out;
         EXPECT_EQ(printed.at(path), D3(totals[kind])) << path;
@@ -129,14 +150,14 @@ TEST(OfflineJourney, EarnedOfflineSpentInTheHangarAndHeldByTheMarketplaceAfterSi
     ASSERT_EQ(earned.size(), 22u) << flown;
 
     // 2. The game started again, still offline: the totals are there, and they buy the Kestrel
-    //    (20 Wood, 15 Iron, 10 Broken Plane Parts).
+    //    (its price in the shipped catalogue).
     Counts afterPurchase = earned;
-    afterPurchase[kWood] -= 20;
-    afterPurchase[kIron] -= 15;
-    afterPurchase[kBrokenPlaneParts] -= 10;
-    ASSERT_GE(afterPurchase[kWood], 0) << "the missions must have earned the price";
-    ASSERT_GE(afterPurchase[kIron], 0);
-    ASSERT_GE(afterPurchase[kBrokenPlaneParts], 0);
+    const Counts price = KestrelPrice();
+    ASSERT_FALSE(PriceKinds().empty());
+    for (size_t k = 0; k < price.size(); ++k) {
+        afterPurchase[k] -= price[k];
+        ASSERT_GE(afterPurchase[k], 0) << "the missions must have earned the price, kind " << k;
+    }
     const std::string bought =
         Shell(kNoServices + game + " --script \"" + kToHome + ResourcesScript() +
                   ";tap:UI/BottomBar/Button0;wait:shown:UI/Hangar;tap:UI/Hangar/List/Entry1/State;"

@@ -21,8 +21,11 @@ BULLET_POOL = 40
 BOMB_POOL = 6
 PICKUP_POOL = 60
 
-# Resource indices that normal enemies drop in the first three campaigns.
-JUNGLE_KINDS = [0, 1, 4, 5, 6, 7, 9, 11]
+# Resource indices that normal enemies drop in the first three campaigns. A pickup's kind is drawn from
+# the list, so a kind listed twice falls twice as often (content/catalogue/README.md: the economy).
+# Campaign 1 pays mostly in iron (every upgrade of the first two planes) and in wood and plane parts
+# (the price of the second plane).
+JUNGLE_KINDS = [9, 9, 9, 4, 4, 7, 7, 0, 11, 1, 5, 6]
 DESERT_KINDS = [1, 2, 3, 5, 10, 12, 13, 15]
 SNOW_KINDS = [2, 3, 8, 12, 14, 16, 17, 13]
 RESOURCE_SPRITES = resource_kinds.SPRITES
