@@ -391,7 +391,17 @@ void GamePlayManager::RequestInventoryPage(std::shared_ptr<InventoryPages> pages
 void GamePlayManager::FinishFetch(InventorySync::FetchId id,
                                   const std::optional<std::vector<Halvorn::Inventory>>& entries) {
     ResourceVector totals = GameManager::Resources();
-    switch (sync_.FetchAnswered(id, entries, totals, ledger_->Current().unaccepted)) {
+    switch (
+        sync_.FetchAnswered(id, entries, totals, ledger_->Current().unaccepted, ledger_->Current().pushed)) {
+        case InventorySync::FetchOutcome::Accepted:
+            engine::LogInfo(
+                "GamePlayManager: the marketplace already holds the totals pushed last; the change "
+                "earned on this device is not added again");
+            GameManager::SetResources(totals);
+            ledger_->SetTotals(totals);
+            ledger_->Accepted();
+            SaveLedger();
+            break;
         case InventorySync::FetchOutcome::Applied:
             GameManager::SetResources(totals);
             ledger_->SetTotals(totals);
@@ -418,6 +428,8 @@ void GamePlayManager::SavePlayerResources() {
         sync_.PushAnswered(*push, false);
         return;
     }
+    ledger_->Pushing(GameManager::Resources());
+    SaveLedger();
     syncTasks_.push_back(house->PushInventory(
         InventoryDeltas(GameManager::Resources()),
         [this, id = *push](const std::optional<::PushInventory>& answer) {

@@ -94,7 +94,7 @@ void InventorySync::NewSession() {
 
 InventorySync::FetchOutcome InventorySync::FetchAnswered(
     FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries, ResourceVector& totals,
-    const ResourceVector& unaccepted) {
+    const ResourceVector& unaccepted, const std::optional<ResourceVector>& lastPushed) {
     if (!entries || id < pushesStarted_) {
         return FetchOutcome::Ignored;
     }
@@ -107,6 +107,11 @@ InventorySync::FetchOutcome InventorySync::FetchAnswered(
             held[i] = static_cast<int32_t>(int64_t{totals[i]} - unaccepted[i]);
         }
         const ResourceVector fetched = ApplyInventory(held, *entries);
+        if (lastPushed && fetched == *lastPushed) {
+            totals = fetched;
+            unsynchronised_ = false;
+            return FetchOutcome::Accepted;
+        }
         for (size_t i = 0; i < totals.size(); ++i) {
             totals[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{fetched[i]} + unaccepted[i], 0,
                                                                  std::numeric_limits<int32_t>::max()));

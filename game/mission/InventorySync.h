@@ -61,6 +61,7 @@ class InventorySync {
 
     enum class FetchOutcome {
         Applied,   // the totals now hold the fetched inventory
+        Accepted,  // first fetch: the service already holds the totals last pushed, change included
         Ignored,   // nothing arrived complete, or the answer was older than the latest push
         PushAgain  // the totals are unsynchronised: they stay and must be pushed again
     };
@@ -75,9 +76,11 @@ class InventorySync {
     FetchId StartFetch() const { return pushesStarted_; }
     // The fetch `id` ended with `entries` (none: it failed). Updates `totals` when applied. `unaccepted`
     // is the part of `totals` the service has not accepted; the first fetch applied adds it to the
-    // fetched counts.
+    // fetched counts, unless the service holds exactly `lastPushed`, the totals of a push whose answer
+    // never came (it was taken: nothing is added).
     FetchOutcome FetchAnswered(FetchId id, const std::optional<std::vector<Halvorn::Inventory>>& entries,
-                               ResourceVector& totals, const ResourceVector& unaccepted);
+                               ResourceVector& totals, const ResourceVector& unaccepted,
+                               const std::optional<ResourceVector>& lastPushed = std::nullopt);
 
     // Another sign-in: the next fetch is again a first fetch, and answers to earlier fetches and pushes
     // no longer count.

@@ -116,6 +116,14 @@ void ResourceLedger::SetTotals(const ResourceVector& totals) {
 
 void ResourceLedger::Accepted() {
     CurrentEntry().unaccepted.fill(0);
+    CurrentEntry().pushed.reset();
+}
+
+void ResourceLedger::Pushing(const ResourceVector& totals) {
+    LedgerEntry& entry = CurrentEntry();
+    if (entry.HasUnaccepted()) {
+        entry.pushed = totals;
+    }
 }
 
 bool ResourceLedger::SignedIn(const std::string& playerId) {
@@ -126,6 +134,7 @@ bool ResourceLedger::SignedIn(const std::string& playerId) {
         const LedgerEntry before = entries_[owner_];
         entries_.erase(owner_);
         LedgerEntry& joined = entries_[playerId];
+        joined.pushed.reset();
         for (size_t i = 0; i < before.totals.size(); ++i) {
             joined.totals[i] = Saturated(int64_t{joined.totals[i]} + before.totals[i]);
             joined.unaccepted[i] = Saturated(int64_t{joined.unaccepted[i]} + before.unaccepted[i]);
@@ -145,6 +154,9 @@ std::string ResourceLedger::ToText() const {
     Json players = Json::object();
     for (const auto& [id, entry] : entries_) {
         players[id] = {{"totals", CountsJson(entry.totals)}, {"unaccepted", CountsJson(entry.unaccepted)}};
+        if (entry.pushed) {
+            players[id]["pushed"] = CountsJson(*entry.pushed);
+        }
     }
     return Json{{"owner", owner_}, {"players", players}}.dump();
 }
@@ -169,6 +181,14 @@ bool ResourceLedger::FromText(std::string_view text, std::string& error) {
             !ReadCounts(value["unaccepted"], entry.unaccepted)) {
             error = "the entry of " + Named(id) + " is not 22 totals and 22 unaccepted counts";
             return false;
+        }
+        if (value.contains("pushed")) {
+            ResourceVector pushed{};
+            if (!ReadCounts(value["pushed"], pushed)) {
+                error = "the last push of " + Named(id) + " is not 22 counts";
+                return false;
+            }
+            entry.pushed = pushed;
         }
         entries[id] = entry;
     }

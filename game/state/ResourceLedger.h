@@ -16,6 +16,9 @@
 //   fetch of a sign-in the totals become the fetched counts plus the unaccepted change (applied once:
 //   later fetches of that sign-in do not add it again), and are pushed; once the service accepts the
 //   push carrying them, the unaccepted change is cleared.
+// - The totals of a push carrying the change are kept until its answer: if the game stops before the
+//   answer and the service turns out to hold exactly those totals, the push was taken and the change
+//   is not added again.
 // - The file "ResourceLedger.json" in the data directory is written whole after every change with the
 //   progress file's safety (temporary file, fsync, rename, fsync of the folder), so it always holds the
 //   state before or after a change. A file that cannot be decoded is moved aside (".bad"), reported in
@@ -38,6 +41,8 @@ inline constexpr std::string_view kResourceLedgerFileName = "ResourceLedger.json
 struct LedgerEntry {
     ResourceVector totals{};
     ResourceVector unaccepted{};
+    // The totals of the last push carrying an unaccepted change, while its acceptance is not known.
+    std::optional<ResourceVector> pushed;
 
     bool operator==(const LedgerEntry&) const = default;
     bool HasUnaccepted() const;
@@ -74,6 +79,8 @@ class ResourceLedger {
     void SetTotals(const ResourceVector& totals);
     // The service accepted the current totals: the unaccepted change is cleared.
     void Accepted();
+    // A push of `totals` is under way (kept only while a change is unaccepted).
+    void Pushing(const ResourceVector& totals);
     // `playerId` (not empty) signed in. True when the owner changed (the caller takes the new entry's
     // totals); the first sign-in ever also takes over the before-sign-in entry.
     bool SignedIn(const std::string& playerId);

@@ -225,6 +225,7 @@ TEST(OfflineJourney, EarnedOfflineSpentInTheHangarAndHeldByTheMarketplaceAfterSi
     const std::string owner = ledger["owner"].get<std::string>();
     EXPECT_EQ(owner, player->userId) << "the offline play joined the first account signed into";
     EXPECT_EQ(ledger["players"][owner]["unaccepted"], nlohmann::json(Counts(22, 0))) << "all accepted";
+    EXPECT_FALSE(ledger["players"][owner].contains("pushed")) << "no push waits for its answer";
     fs::remove_all(data);
 }
 

@@ -267,6 +267,30 @@ INSTANTIATE_TEST_SUITE_P(
         FirstFetchCase{"SpentOfflineBeyondTheService", 0, -6, 4, 0, InventorySync::FetchOutcome::PushAgain}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A push whose answer never came (the game stopped): when the service holds exactly its totals, it was
+// taken and the change is not added a second time; otherwise it was not, and the change is added.
+TEST(FirstFetchAfterAnUnansweredPush, AddsTheChangeOnlyWhenTheServiceDoesNotHoldThePushedTotals) {
+    ResourceVector unaccepted = Filled(0);
+    unaccepted[kWood] = 4;
+    ResourceVector pushed = Filled(0);
+    pushed[kWood] = 14;
+    struct Case {
+        int32_t fetchedWood;
+        int32_t expectedWood;
+        InventorySync::FetchOutcome outcome;
+    };
+    for (const Case c : {Case{14, 14, InventorySync::FetchOutcome::Accepted},
+                         Case{10, 14, InventorySync::FetchOutcome::PushAgain}}) {
+        SCOPED_TRACE(c.fetchedWood);
+        InventorySync sync;
+        ResourceVector totals = pushed;
+        EXPECT_EQ(sync.FetchAnswered(sync.StartFetch(), std::vector{Entry(kWood, c.fetchedWood)}, totals,
+                                     unaccepted, pushed),
+                  c.outcome);
+        EXPECT_EQ(totals[kWood], c.expectedWood);
+    }
+}
+
 TEST_F(InventorySyncTest, AnotherSignInReconcilesAgainAndEarlierAnswersNoLongerCount) {
     FetchOnce();
     const auto push = sync_.StartPush();

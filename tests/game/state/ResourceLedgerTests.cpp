@@ -72,6 +72,23 @@ TEST_F(ResourceLedgerTest, AFetchSetsTheTotalsAndAnAcceptedPushClearsTheChange) 
     EXPECT_FALSE(ledger.Current().HasUnaccepted());
 }
 
+TEST_F(ResourceLedgerTest, ThePushedTotalsAreKeptUntilTheirAcceptanceAcrossARestart) {
+    {
+        ResourceLedger ledger = Open();
+        ledger.Pushing(WoodAndIron(9, 9));
+        EXPECT_FALSE(ledger.Current().pushed) << "nothing unaccepted: nothing to remember";
+        ledger.ChangeTotals(WoodAndIron(4, 0));
+        ledger.Pushing(WoodAndIron(14, 0));
+        ASSERT_TRUE(ledger.Save().Ok());
+    }
+    ResourceLedger again = Open();
+    ASSERT_EQ(again.Load(), ResourceLedger::LoadOutcome::Loaded);
+    ASSERT_TRUE(again.Current().pushed);
+    EXPECT_EQ(*again.Current().pushed, WoodAndIron(14, 0));
+    again.Accepted();
+    EXPECT_FALSE(again.Current().pushed);
+}
+
 TEST_F(ResourceLedgerTest, PlayBeforeAnySignInJoinsTheFirstAccountOnlyAndSaysSo) {
     ResourceLedger ledger = Open();
     ledger.ChangeTotals(WoodAndIron(6, 1));
@@ -137,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                                              "}}}"},
         DamagedCase{"TextForACount", R"({"owner":"","players":{"":{"totals":)" + Counts(22, "\"7\"") +
                                          R"(,"unaccepted":)" + Counts(22) + "}}}"},
+        DamagedCase{"PushedOfTwoCounts", R"({"owner":"","players":{"":{"totals":)" + Counts(22) +
+                                             R"(,"unaccepted":)" + Counts(22) + R"(,"pushed":[1,2]}}})"},
         DamagedCase{"BeforeSignInBesideAnOwner", R"({"owner":"p","players":{"":{"totals":)" + Counts(22) +
                                                      R"(,"unaccepted":)" + Counts(22) + "}}}"}),
     [](const auto& info) { return std::string(info.param.name); });
