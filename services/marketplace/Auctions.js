@@ -20,11 +20,17 @@ import { recordSale } from './PriceHistory.js';
 import { addBalance, lockPlayers } from './Players.js';
 import { auctionRecord, auctionSelect } from './Records.js';
 
+const pageCacheSize = 256;
+
 export class Auctions {
   // rules: { clock, feeRate, durationUnitMs, publicUrl, pageTokens }
   constructor(storage, rules) {
     this.storage = storage;
     this.rules = rules;
+    // Pages of lots as last read, by filter and position, with the storage's change count they were
+    // read at and the time the first of their lots expires: what a read saw stays valid while
+    // nothing is committed and no lot on it expires.
+    this.pages = new Map();
   }
 
   fee(priceCents) {
@@ -238,6 +244,12 @@ export class Auctions {
   async list(filter, { limit, nextToken }) {
     const after = this.rules.pageTokens.decode('auctions', nextToken);
     const now = this.rules.clock.now();
+    // Read before the rows: a change committed meanwhile makes the next look a miss, never a stale hit.
+    const changes = await this.storage.changeCount();
+    const key = JSON.stringify([filter.itemName, filter.gameId, filter.sellerId, after, limit, this.rules.publicUrl]);
+    const kept = this.pages.get(key);
+    if (kept && kept.changes === changes && now >= kept.from && now < kept.until) return kept.page;
+
     // "+a.expires_at" keeps SQLite from picking the expiry index: walking the (status, created_at, id)
     // index in order reads one page of rows instead of sorting every open lot.
     const conditions = ["a.status = 'open'", '+a.expires_at > ?'];
@@ -265,6 +277,12 @@ export class Auctions {
       ]),
     );
     const page = this.rules.pageTokens.page('auctions', rows, limit, (row) => [row.created_at, row.id]);
-    return { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
+    const answer = { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
+    // Time only takes lots away: the page holds until one of the rows read (the one past the page too,
+    // which decides the next-page token) expires.
+    const until = rows.reduce((first, row) => Math.min(first, row.expires_at), Infinity);
+    if (this.pages.size >= pageCacheSize) this.pages.delete(this.pages.keys().next().value);
+    this.pages.set(key, { changes, from: now, until, page: answer });
+    return answer;
   }
 }

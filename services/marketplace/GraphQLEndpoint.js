@@ -99,9 +99,11 @@ export class GraphQLEndpoint {
       else res.destroy();
       return;
     }
-    const verdict = await this.verifier.verify(bearerToken(req));
-    if (!verdict.ok) {
-      sendJson(res, 401, errorAnswer(`not signed in (${verdict.reason} token)`, 'UNAUTHENTICATED'));
+    // The revocation list is asked together with the player's row.
+    const verdict = await this.verifier.verify(bearerToken(req), { checkRevocation: false });
+    const seen = verdict.ok ? await this.marketplace.findViewer(verdict.claims) : null;
+    if (!verdict.ok || seen.revoked) {
+      sendJson(res, 401, errorAnswer(`not signed in (${verdict.ok ? 'revoked' : verdict.reason} token)`, 'UNAUTHENTICATED'));
       return;
     }
     const request = requestFrom(body);
@@ -109,17 +111,18 @@ export class GraphQLEndpoint {
       sendJson(res, 400, errorAnswer(request.error, 'BAD_REQUEST'));
       return;
     }
-    const [status, answer] = await this.#run(request, verdict.claims);
+    const [status, answer] = await this.#run(request, verdict.claims, seen.player);
     if (typeof answer === 'string') sendJsonText(res, status, answer);
     else sendJson(res, status, answer);
   }
 
   // Resolves to [status, answer] with the answer as a value, or as JSON text from a compiled query.
-  async #run(request, claims) {
+  // player: the viewer's row when it exists already.
+  async #run(request, claims, player) {
     const [entry, status, errors] = this.#document(request.query);
     if (!entry) return [status, { data: null, errors }];
     const { document, compiled } = entry;
-    const viewer = await this.marketplace.viewer(claims);
+    const viewer = player ?? (await this.marketplace.viewer(claims));
     const contextValue = { viewer };
     if (compiled) {
       const text = await compiled(this.rootValue, contextValue, request.variables, request.operationName);

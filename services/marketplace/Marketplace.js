@@ -6,6 +6,7 @@ import { listGameItems } from './GameItems.js';
 import { setCounts, listInventory } from './Inventory.js';
 import { listLogs } from './Logs.js';
 import { toCents } from './Money.js';
+import { revocationColumns, revocationParameters, revokedBy } from '../common/tokens/Revocations.js';
 import { ensurePlayer, profileOf } from './Players.js';
 import { priceHistory } from './PriceHistory.js';
 import { leaderboard, myScore, raiseScore } from './Scores.js';
@@ -36,6 +37,19 @@ export class Marketplace {
   // Set once the server knows its address, when no public URL is configured.
   set publicUrl(url) {
     this.auctions.rules.publicUrl = url;
+  }
+
+  // For verified token claims: whether the token is revoked, and the player behind it (null when there
+  // is none yet), in one query.
+  async findViewer(claims) {
+    const row = await this.storage.read((tx) =>
+      tx.get(`SELECT ${revocationColumns}, p.* FROM (SELECT 1 AS present) r LEFT JOIN market_players p ON p.id = ?`, [
+        ...revocationParameters(claims),
+        claims.sub,
+      ]),
+    );
+    const { revoked_id: revokedId, revoked_before: revokedBefore, present, ...player } = row;
+    return { revoked: revokedBy(row, claims), player: player.id == null ? null : player };
   }
 
   // The player behind verified token claims, made on first sight.

@@ -89,6 +89,13 @@ export class PostgresStorage {
     }
   }
 
+  // Text that changes whenever a transaction that changed something commits anywhere in the cluster:
+  // the current snapshot (transaction ids below which all have ended, and those still running). Two
+  // equal snapshots mean that nothing was committed in between.
+  async changeCount() {
+    return (await this.read((tx) => tx.get('SELECT txid_current_snapshot()::text AS snapshot'))).snapshot;
+  }
+
   async close() {
     await this.pool.end();
   }

@@ -91,6 +91,11 @@ export class SqliteStorage {
     return fn(new SqliteTransaction(this.reader));
   }
 
+  // A number that changes whenever a change is committed to the file, by this process or another one.
+  changeCount() {
+    return this.reader.statement('PRAGMA data_version').pluck().get();
+  }
+
   async close() {
     await this.tail;
     this.reader.db.close();

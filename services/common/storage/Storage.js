@@ -3,6 +3,7 @@
 //   transaction(fn)  runs fn(tx) in one transaction (committed when fn resolves, rolled back if it throws)
 //   read(fn)         runs fn(tx) for reads that need no transaction
 //   migrate(list)    applies the migrations of the list that are not yet applied
+//   changeCount()    a value (or a promise of one) that changes with every committed change
 //   close()
 // and tx offers all(sql, params), get(sql, params), run(sql, params) -> { changes }, exec(sql), plus
 // tx.dialect ("sqlite" | "postgres") and tx.forUpdate (the row-lock clause to append to a SELECT).

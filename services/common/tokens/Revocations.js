@@ -10,6 +10,13 @@ export const revocationMigrations = [
   },
 ];
 
+// The revocation check as two columns that another query can carry (saving a round trip); their
+// parameters, [jti, sub], come first. revokedBy(row, claims) reads the answer.
+export const revocationColumns =
+  '(SELECT 1 FROM token_revoked_ids WHERE jti = ?) AS revoked_id, (SELECT not_before FROM token_subject_cutoffs WHERE subject = ?) AS revoked_before';
+export const revocationParameters = (claims) => [claims.jti, claims.sub];
+export const revokedBy = (row, claims) => Boolean(row?.revoked_id) || (row?.revoked_before != null && claims.iat < row.revoked_before);
+
 export class Revocations {
   constructor(storage, clock) {
     this.storage = storage;
@@ -40,14 +47,8 @@ export class Revocations {
   }
 
   async isRevoked(claims) {
-    const row = await this.storage.read((tx) =>
-      tx.get(
-        `SELECT (SELECT 1 FROM token_revoked_ids WHERE jti = ?) AS by_id,
-                (SELECT not_before FROM token_subject_cutoffs WHERE subject = ?) AS cutoff`,
-        [claims.jti, claims.sub],
-      ),
-    );
-    return Boolean(row?.by_id) || (row?.cutoff != null && claims.iat < row.cutoff);
+    const row = await this.storage.read((tx) => tx.get(`SELECT ${revocationColumns}`, revocationParameters(claims)));
+    return revokedBy(row, claims);
   }
 
   purgeExpired() {

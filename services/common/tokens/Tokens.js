@@ -55,8 +55,9 @@ export class TokenVerifier {
 
   // Resolves to { ok: true, claims } or { ok: false, reason } with reason one of "missing",
   // "malformed", "signature", "issuer", "use", "expired", "future" (issued
-  // later than now allows), "revoked".
-  async verify(token, { tokenUse = 'access' } = {}) {
+  // later than now allows), "revoked". checkRevocation: false leaves the revocation list to the caller
+  // (who asks it in a query of its own, see revocationColumns).
+  async verify(token, { tokenUse = 'access', checkRevocation = true } = {}) {
     if (typeof token !== 'string' || token.length === 0) return { ok: false, reason: 'missing' };
     let claims = this.verified.get(token);
     if (claims) {
@@ -65,20 +66,20 @@ export class TokenVerifier {
       const checked = this.#check(token, tokenUse);
       if (!checked.ok) return checked;
       claims = Object.freeze(checked.claims);
-      if (token.length > verifiedCacheTokenLength) return this.#timely(claims);
+      if (token.length > verifiedCacheTokenLength) return this.#timely(claims, checkRevocation);
       if (this.verified.size >= verifiedCacheSize) this.verified.delete(this.verified.keys().next().value);
       this.verified.set(token, claims);
     }
     if (claims.exp <= this.clock.now() / 1000) this.verified.delete(token);
-    return this.#timely(claims);
+    return this.#timely(claims, checkRevocation);
   }
 
   // The checks of a well-signed token that depend on the time and on the revocation list.
-  async #timely(claims) {
+  async #timely(claims, checkRevocation) {
     const nowSeconds = this.clock.now() / 1000;
     if (claims.exp <= nowSeconds) return { ok: false, reason: 'expired' };
     if (claims.iat > nowSeconds + this.leewaySeconds) return { ok: false, reason: 'future' };
-    if (this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
+    if (checkRevocation && this.revocations && (await this.revocations.isRevoked(claims))) return { ok: false, reason: 'revoked' };
     return { ok: true, claims };
   }
 
