@@ -18,7 +18,8 @@ void RegisterAdComponents(engine::ComponentRegistry& registry) {
             .Field("OnAdOpeningEvent", &AdManager::OnAdOpeningEvent)
             .Field("OnAdFailedToLoadEvent", &AdManager::OnAdFailedToLoadEvent)
             .Field("OnAdFailedToShowEvent", &AdManager::OnAdFailedToShowEvent)
-            .Field("statusText", &AdManager::statusText);
+            .Field("statusText", &AdManager::statusText)
+            .Optional();  // a debug line the shipped scene does not show
     });
     registry.Register<AdNetworkManagement>("AdNetworkManagement");
     registry.Register<AdStage>("AdStage", [](engine::Fields<AdStage>& f) {
@@ -31,7 +32,9 @@ void RegisterAdComponents(engine::ComponentRegistry& registry) {
         f.Field("Picture", &AdView::Picture)
             .Field("Headline", &AdView::Headline)
             .Field("Countdown", &AdView::Countdown)
+            .Optional()  // a banner has no countdown and no close button
             .Field("CloseButton", &AdView::CloseButton)
+            .Optional()
             .Field("CompletesByItself", &AdView::CompletesByItself);
     });
     engine::UiActions::Register("AdManager.ButtonClick", [](std::string_view command) {

@@ -15,6 +15,8 @@
 // keeps the member's initial value; an unknown field name is a content error.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -97,9 +99,41 @@ bool ReadField(const nlohmann::json& value, std::vector<Element>& out, FieldCont
 using FieldSetter =
     std::function<bool(Component& component, const nlohmann::json& value, FieldContext& context)>;
 
+// How many of a reference field's references (an object, component or template reference, or a list of
+// them) are not set on a component; content checks use it to find missing wires.
+using UnsetReferenceCount = std::function<std::size_t(const Component& component)>;
+
+inline std::size_t UnsetReferences(const ObjectRef& ref) {
+    return ref.Handle().IsSet() ? 0 : 1;
+}
+inline std::size_t UnsetReferences(const ComponentRefBase& ref) {
+    return ref.Target().Handle().IsSet() ? 0 : 1;
+}
+inline std::size_t UnsetReferences(const TemplateRef& ref) {
+    return ref.name.empty() ? 1 : 0;
+}
+template <class Element>
+requires requires(const Element& ref) {
+    UnsetReferences(ref);
+}
+std::size_t UnsetReferences(const std::vector<Element>& refs) {
+    std::size_t unset = 0;
+    for (const Element& ref : refs) {
+        unset += UnsetReferences(ref);
+    }
+    return unset;
+}
+
+template <class M>
+concept ReferenceField = requires(const M& member) {
+    { UnsetReferences(member) } -> std::same_as<std::size_t>;
+};
+
 struct FieldInfo {
     std::string name;
     FieldSetter set;
+    UnsetReferenceCount unsetReferences;  // reference fields only
+    bool optional = false;                // a reference the component works without
 };
 
 struct ComponentType {
@@ -125,6 +159,18 @@ class Fields {
             {std::move(name), [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                  return ReadField(v, static_cast<T&>(c).*member, ctx);
              }});
+        if constexpr (ReferenceField<M>) {
+            type_.fields.back().unsetReferences = [member](const Component& c) {
+                return UnsetReferences(static_cast<const T&>(c).*member);
+            };
+        }
+        return *this;
+    }
+
+    // Marks the field declared last as a reference the component works without (content checks let it
+    // be unset).
+    Fields& Optional() {
+        type_.fields.back().optional = true;
         return *this;
     }
 

@@ -189,7 +189,9 @@ void RegisterTextInput(ComponentRegistry& registry) {
                   {"Standard", "Password", "Email", "IntegerNumber", "DecimalNumber"})
             .Field("CharacterLimit", &TextInput::CharacterLimit)
             .Field("TextComponent", &TextInput::TextComponent)
-            .Field("Placeholder", &TextInput::Placeholder);
+            .Optional()  // unset: the first label among the children
+            .Field("Placeholder", &TextInput::Placeholder)
+            .Optional();
         DeclareSelectableFields(f);
     });
 }

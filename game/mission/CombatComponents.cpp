@@ -20,6 +20,7 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
             .Field("DamageScrollUI", &EnemyPlane::DamageScrollUI)
             .Field("BlastParticle", &EnemyPlane::BlastParticle)
             .Field("AngleObj", &EnemyPlane::AngleObj)
+            .Optional()  // only planes with a turret turn one
             .Field("BulletDirectionObj", &EnemyPlane::BulletDirectionObj)
             .Field("FireOrigins", &EnemyPlane::FireOrigins)
             .Field("PowerBulletDirectionObj", &EnemyPlane::PowerBulletDirectionObj)

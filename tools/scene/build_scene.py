@@ -482,6 +482,15 @@ def sound():
     ], components=[comp("SoundManager", Music="#music", SfxSound="#sfx", **clips)])
 
 
+def ad_coins():
+    """The coin burst shown over everything after a rewarded ad: each coin is flung out from the centre
+    and falls away (CoinParticleEffect)."""
+    coins = [obj("Coin%d" % k, (0, 0), [image("coin", [40, 40], raycast=False),
+                                       comp("Rigidbody2D", BodyType="Dynamic", GravityScale=0),
+                                       comp("CoinParticleEffect")]) for k in range(12)]
+    return obj("AdCoins", (0, 0), children=coins, active=False, oid="adCoins")
+
+
 def scene():
     panels = [home_panel(), campaigns_panel(), hangar_scene.list_panel(), resources_panel(), hud_panel(),
               settings_panel(), won_panel(), lost_repair_panel(), lost_panel(),
@@ -510,7 +519,7 @@ def scene():
         MissionNoTxt="UI/MissionHud/TopBar/MissionNo", GamePlayUserName="UI/MissionHud/TopBar/PlayerName",
         GamePlayScoreTxt="UI/MissionHud/TopBar/Score", GamePlayHighScoreTxt="UI/MissionHud/TopBar/Best",
         PlayerObj="#player", MiniBossHealthObj="#miniBossBar", MainBossHealthObj="#mainBossBar",
-        HitBGGlowObj="#hitGlow", ShieldPowerupFillImg="#shieldGauge", AirSupportFillImg="#airGauge",
+        HitBGGlowObj="#hitGlow", AdCoinsEffectObj="#adCoins", ShieldPowerupFillImg="#shieldGauge", AirSupportFillImg="#airGauge",
         ShieldParticleObj=["#shield%d" % p for p in range(PLANE_COUNT)],
         AirSupportObj=["#wingman%d" % p for p in range(PLANE_COUNT)],
         TemperObjs=["#banner%d" % i for i in range(4)],
@@ -529,7 +538,7 @@ def scene():
         obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
                                        comp("Animator", Controller="MenuBackground")], oid="menuBackground"),
         obj("HitGlow", (0, 0), [image("hit_glow", [540, 960], raycast=False)], active=False, oid="hitGlow"),
-    ] + [by_index[i] for i in order] + banners() + [bottom_bar(), loading_popup()])
+    ] + [by_index[i] for i in order] + banners() + [bottom_bar(), loading_popup(), ad_coins()])
 
     game = obj("Game Manager", components=[
         comp("GamePlayManager", CatalogueFile="catalogue/Planes.json", Adtype="Admob",
