@@ -130,6 +130,10 @@ export function compileQuery(schema, document) {
   }
   const namedTypes = roots.map((root) => getNamedType(root.definition.type));
   if (namedTypes.some((type) => !type)) return null;
+  // The text written for each answer object, while the object lives: a resolver that answers the
+  // same object again (a page of lots kept since nothing changed) gets its text without a new walk.
+  // Answers are never changed once a resolver has given them.
+  const written = roots.map(() => new WeakMap());
 
   // Resolves to the whole answer's JSON text, or null when graphql-js should answer instead.
   return async function run(rootValue, contextValue, variables, operationName) {
@@ -148,7 +152,15 @@ export function compileQuery(schema, document) {
         }),
       );
       let text = '{"data":{';
-      for (let i = 0; i < roots.length; i++) text += (i ? ',' : '') + roots[i].prefix + roots[i].write(values[i]);
+      for (let i = 0; i < roots.length; i++) {
+        const value = values[i];
+        let member = typeof value === 'object' && value !== null ? written[i].get(value) : undefined;
+        if (member === undefined) {
+          member = roots[i].write(value);
+          if (typeof value === 'object' && value !== null) written[i].set(value, member);
+        }
+        text += (i ? ',' : '') + roots[i].prefix + member;
+      }
       return `${text}}}`;
     } catch {
       return null;
