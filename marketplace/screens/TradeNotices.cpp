@@ -213,10 +213,13 @@ void TradeNotifier::Poll() {
 }
 
 void TradeNotifier::Take(const std::vector<Logs>& page) {
-    if (!lastSeen_) {
-        engine::LogInfo("TradeNotices: watching the log of " + player_);
-    }
     TradeNews news = FindTradeNews(page, lastSeen_);
+    if (!lastSeen_) {
+        // The first look at this player's log: where it stands is the last seen entry. An empty log
+        // stands before every entry ("" sorts first), so the player's first sale is news.
+        engine::LogInfo("TradeNotices: watching the log of " + player_);
+        news.newest = news.newest.value_or("");
+    }
     for (std::string& toast : news.toasts) {
         queue_.push_back(std::move(toast));
         ++unseen_;

@@ -63,6 +63,8 @@ TEST(TradeNotices, OnlyEntriesNewerThanTheLastSeenOneBecomeToastsOldestFirst) {
     EXPECT_TRUE(nothingNew.toasts.empty());
     EXPECT_EQ(nothingNew.newest, "01C");
 
+    // A log that was empty when first seen ("" stands before every entry): everything is news.
+    EXPECT_EQ(FindTradeNews(page, std::string("")).toasts.size(), 3u);
     // A page older than what was seen (another device's restore, a lagging replica) never moves back.
     EXPECT_EQ(FindTradeNews(page, std::string("01Z")).newest, "01Z");
     EXPECT_FALSE(FindTradeNews({}, std::nullopt).newest);

@@ -1,0 +1,134 @@
+// Market insight through two built games on the real marketplace: A's lot goes up, B buys it out from
+// its Buy tab; A's game then shows the "sold" toast and a count on the Logs tab, and
+// the price chart in B's item-description popup shows the sale. The two games meet through files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/MarketplaceService.h"
+#include "tests/e2e/ServicesRequired.h"
+#include "tests/support/ShellCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteToken(const fs::path& file, const std::string& token) {
+    std::ofstream(file) << token << "\n";
+    ::chmod(file.c_str(), 0600);
+}
+
+TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnTheBuyersChart) {
+    std::string problem;
+    auto service = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
+    if (!service) {
+        SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+    }
+    const auto seller = service->Player("notice-seller", 10, problem);
+    ASSERT_TRUE(seller) << problem;
+    const auto buyer = service->Player("notice-buyer", 0, problem);
+    ASSERT_TRUE(buyer) << problem;
+
+    const fs::path work = fs::path(::testing::TempDir()) / ("skyward-notices-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "a");
+    fs::create_directories(work / "b");
+    WriteToken(work / "a.token", seller->token);
+    WriteToken(work / "b.token", buyer->token);
+    const std::string tabs = "Halvorn/Screens/Tabbed/";
+
+    // A: once its notifier has read the log, says so; its lot is then put up at the service (2.5 for
+    // the lot of one unit); after B's purchase A waits for the toast and the count.
+    std::ofstream(work / "a.txt") << "frames:30\n"
+                                     "call:UIManager.OpenTabPanel\n"
+                                     "wait:3000:log:TradeNotices: watching the log of "
+                                  << seller->userId << "\n"
+                                  << "touch:" << (work / "watching").string() << "\n"
+                                  << "wait:12000:file:" << (work / "bought").string() << "\n"
+                                  << "wait:2400:shown:TradeNotices/Toast\n"
+                                  << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
+                                  << "print:TradeNotices/Toast/Text\n"
+                                  << "check:shown:" << tabs << "LogsTab/Badge\n"
+                                  << "check:text:" << tabs << "LogsTab/Badge/Count=1\n"
+                                  << "click:" << tabs << "LogsTab\n"
+                                  << "wait:300:hidden:" << tabs << "LogsTab/Badge\n"
+                                  << "quit\n";
+    const std::string lot =
+        nlohmann::json{{"query", "mutation { createAuction(newAuction: {gameId: \"" + seller->gameId +
+                                     "\", itemId: \"01GR2BHBBSG7N0DTVY24N63CWY\", "
+                                     "auctionDuration: 1, bid: 1, buyout: 2.5, quantity: 1}) { id } }"}}
+            .dump();
+    std::ofstream(work / "lot.json") << lot;
+    // B: buys the one lot out, then opens the bought item's description from its holdings.
+    std::ofstream(work / "b.txt")
+        << "frames:30\n"
+        << "call:UIManager.OpenTabPanel\n"
+        << "click:" << tabs << "BuyTab\n"
+        << "wait:3000:shown:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
+        << "check:text:" << tabs
+        << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow/BuyoutButton/Price=2.5\n"
+        << "click:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow/BuyoutButton\n"
+        << "wait:300:shown:Halvorn/Screens/BuyoutPopup\n"
+        << "click:Halvorn/Screens/BuyoutPopup/Confirm\n"
+        << "wait:3000:hidden:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
+        << "touch:" << (work / "bought").string() << "\n"
+        << "click:Halvorn/Screens/BuyoutPopup/Close\n"
+        << "click:" << tabs << "SellTab\n"
+        << "wait:3000:shown:" << tabs << "SellTab/Selected/SellList/Content/HalvornTabSellRow\n"
+        << "click:" << tabs << "SellTab/Selected/SellList/Content/HalvornTabSellRow/ItemName\n"
+        << "wait:3000:text:Halvorn/Screens/ItemDescPopup/Chart/Median=Median 2.5\n"
+        << "check:text:Halvorn/Screens/ItemDescPopup/Chart/Empty=\n"
+        << "print:Halvorn/Screens/ItemDescPopup/Chart/Median\n"
+        << "quit\n";
+
+    const std::string endpoint =
+        "SKYWARD_MARKETPLACE_ENDPOINT=" + service->BaseUrl() + "/graphql " +
+        "SKYWARD_CONNECTIVITY_PROBE_URL=" + service->BaseUrl() + "/health " +
+        "SKYWARD_MARKETPLACE_GAME_ID=" + seller->gameId +
+        " SKYWARD_REWARDS_ENDPOINT=http://127.0.0.1:9/reward SKYWARD_ADS_ENDPOINT=http://127.0.0.1:9 ";
+    const auto game = [&](const char* who) {
+        const fs::path dir = work / who;
+        return endpoint + SKYWARD_EXECUTABLE + " --headless --frames 60000 --data-dir " +
+               (work / who / "data").string() + " --access-token-file " +
+               (work / (std::string(who) + ".token")).string() + " --script @" +
+               (work / (std::string(who) + ".txt")).string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    };
+    int status = -1;
+    // A starts; once it watches its log the lot goes up (as the sell form posts it), then B starts.
+    const std::string post =
+        "curl -s -m 20 -X POST -H 'Content-Type: application/json' -H 'Authorization: " + seller->token +
+        "' --data @" + (work / "lot.json").string() + " " + service->BaseUrl() + "/graphql > " +
+        (work / "posted.json").string();
+    const std::string statuses = testsupport::RunShellCommand(
+        "(" + game("a") + ") & a=$!; for i in $(seq 600); do [ -f " + (work / "watching").string() +
+            " ] && break; sleep 0.1; done; " + post + "; " + game("b") + "; b=$?; wait $a; echo \"$? $b\"",
+        status);
+    const std::string a = ReadFile(work / "a" / "out.txt");
+    const std::string b = ReadFile(work / "b" / "out.txt");
+    ASSERT_EQ(statuses, "0 0\n") << "A:\n"
+                                 << a << "\nB:\n"
+                                 << b << "\nlot: " << ReadFile(work / "posted.json");
+    EXPECT_NE(a.find("script: TradeNotices/Toast/Text = Sold 1 "), std::string::npos) << a;
+    EXPECT_NE(b.find("script: Halvorn/Screens/ItemDescPopup/Chart/Median = Median 2.5"), std::string::npos)
+        << b;
+    // A restart of A's game repeats no toast: its last seen entry is kept in its data directory.
+    EXPECT_NE(ReadFile(work / "a" / "data" / "TradeNotices.json").find(seller->userId), std::string::npos);
+    fs::remove_all(work);
+}
+
+}  // namespace
