@@ -31,7 +31,7 @@ const now = Date.UTC(2026, 11, 24, 12);
 function seedSql(dialect, count, { itemExpr, timeExpr }) {
   const series =
     dialect === 'postgres'
-      ? `SELECT n FROM generate_series(1, ${count}) AS n`
+      ? `SELECT n FROM generate_series(CAST(1 AS BIGINT), ${count}) AS n`
       : `WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ${count}) SELECT n FROM s`;
   const items = `(${itemIds.map((id, i) => `SELECT ${i} AS k, '${id}' AS item_id`).join(' UNION ALL ')})`;
   return { series, items, itemExpr, timeExpr };
