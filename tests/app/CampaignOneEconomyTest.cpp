@@ -85,7 +85,10 @@ TEST(CampaignOne, APilotWhoNeverMovesLosesFromMissionThreeOn) {
     const std::vector<SummaryLine> flown = FlyCampaignOne("idle");
     ASSERT_EQ(flown.size(), static_cast<size_t>(kMissions));
     for (int m = 3; m <= kMissions; ++m) {
-        EXPECT_EQ(flown[static_cast<size_t>(m - 1)].at("outcome"), "loss") << "mission " << m;
+        const SummaryLine& line = flown[static_cast<size_t>(m - 1)];
+        EXPECT_EQ(line.at("outcome"), "loss") << "mission " << m;
+        // The Sparrow at level 0 has 100 health: a lost plane took at least that much.
+        EXPECT_GE(std::stoi(line.at("damage")), 100) << "mission " << m;
     }
 }
 
