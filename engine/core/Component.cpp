@@ -40,11 +40,19 @@ void Component::SetEnabled(bool enabled) {
 }
 
 TaskHandle Component::StartTask(Task task) {
+    return StartOwnedTask(std::move(task), TaskScheduler::Parenting::ChildOfRunning);
+}
+
+TaskHandle Component::StartIndependentTask(Task task) {
+    return StartOwnedTask(std::move(task), TaskScheduler::Parenting::Independent);
+}
+
+TaskHandle Component::StartOwnedTask(Task task, TaskScheduler::Parenting parenting) {
     if (!object_->ActiveInHierarchy() || object_->IsBeingDestroyed()) {
         LogWarning("a task was not started because its object '" + object_->Name() + "' is inactive");
         return {};
     }
-    return GetEngine().Tasks().Start(std::move(task), *this);
+    return GetEngine().Tasks().Start(std::move(task), *this, parenting);
 }
 
 void Component::StopAllTasks() {

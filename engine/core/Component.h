@@ -15,6 +15,7 @@
 #include "engine/core/ObjectHandle.h"
 #include "engine/core/Task.h"
 #include "engine/core/TaskHandle.h"
+#include "engine/core/TaskScheduler.h"
 
 namespace engine {
 
@@ -64,6 +65,10 @@ class Component {
     // Starts a task owned by this component (see Task.h). Starting on an inactive object is refused
     // with a log line and an empty handle, as the task would end at once.
     TaskHandle StartTask(Task task);
+    // Starts a task owned by this component that is nobody's child: started from inside another task of
+    // this component (an answer's callback, a task about to end) it outlives that task, and ends only
+    // with this component's object or when stopped. For work a task hands on rather than waits for.
+    TaskHandle StartIndependentTask(Task task);
     void StopAllTasks();
 
     // The name the component was registered under, or empty for one made in code and not registered.
@@ -77,6 +82,8 @@ class Component {
     friend class Scene;
     friend class SceneBuilder;
     friend class ComponentRegistry;
+
+    TaskHandle StartOwnedTask(Task task, TaskScheduler::Parenting parenting);
 
     GameObject* object_ = nullptr;
     std::string typeName_;

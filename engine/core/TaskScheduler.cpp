@@ -63,13 +63,14 @@ TaskScheduler::~TaskScheduler() {
     StopAll();
 }
 
-TaskHandle TaskScheduler::Start(Task task, const Component& owner) {
+TaskHandle TaskScheduler::Start(Task task, const Component& owner, Parenting parenting) {
     detail::TaskCoroutine coroutine = task.TakeCoroutine();
     if (!coroutine) {
         return {};
     }
     std::uint32_t parent = kNoParent;
-    for (auto it = resumeStack_.rbegin(); it != resumeStack_.rend(); ++it) {
+    for (auto it = resumeStack_.rbegin(); parenting == Parenting::ChildOfRunning && it != resumeStack_.rend();
+         ++it) {
         if (slots_[*it].owner == &owner && slots_[*it].live) {
             parent = *it;
             break;

@@ -21,9 +21,13 @@ class TaskScheduler {
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // Takes the task, runs it up to its first wait and returns its handle. When called while a task of
-    // the same owner runs, the new task becomes that task's child and ends with it.
-    TaskHandle Start(Task task, const Component& owner);
+    // Whether a task started while another task of the same owner runs becomes that task's child.
+    enum class Parenting { ChildOfRunning, Independent };
+
+    // Takes the task, runs it up to its first wait and returns its handle. With ChildOfRunning, when
+    // called while a task of the same owner runs, the new task becomes that task's child and ends with
+    // it; an Independent task ends only with its owner (or when stopped).
+    TaskHandle Start(Task task, const Component& owner, Parenting parenting = Parenting::ChildOfRunning);
 
     // The frame's task phase: resumes each task whose wait is over, once.
     void ResumeDue();

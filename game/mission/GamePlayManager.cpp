@@ -77,7 +77,6 @@ void GamePlayManager::OnDestroy() {
 }
 
 void GamePlayManager::Update() {
-    StartSyncTasks();
     if (!GameManager::isGamePlayRunning) {
         return;
     }
@@ -134,12 +133,6 @@ engine::Task GamePlayManager::GameOverWithWait(std::string GameOverStatus) {
         co_await engine::WaitRealSeconds(2.0);
     }
     FinishMission(GameOverStatus);
-    if (repairTask_.IsRunning()) {
-        // The repair animation is a task started by this one; waiting keeps it from ending with us. The
-        // wait is a named local: g++ 12 destroys a capturing lambda inside a co_await expression twice.
-        engine::WaitUntil repairDone([this] { return !repairTask_.IsRunning(); });
-        co_await repairDone;
-    }
 }
 
 void GamePlayManager::ShowFireworks() {
@@ -220,7 +213,7 @@ void GamePlayManager::FinishMission(std::string_view status, bool showResult) {
         AddResources(CurrentMissionResources);
     }
     if (screens != nullptr && plan.startRepair) {
-        repairTask_ = StartTask(screens->RepairingPlan());
+        StartIndependentTask(screens->RepairingPlan());
     }
 }
 
@@ -285,14 +278,6 @@ Halvorn::AuctionHouse* Marketplace() {
 
 }  // namespace
 
-void GamePlayManager::StartSyncTasks() {
-    std::vector<engine::Task> due = std::move(syncTasks_);
-    syncTasks_.clear();
-    for (engine::Task& task : due) {
-        StartTask(std::move(task));
-    }
-}
-
 void GamePlayManager::PlayerResources() {
     FetchInventory([] {});
 }
@@ -330,7 +315,7 @@ void GamePlayManager::FetchInventory(std::function<void()> done) {
     }
     // Whose inventory the answer will be decides which ledger entry it meets, so the player is known
     // before the fetch is requested.
-    syncTasks_.push_back(house->GetMyProfileWithoutRaycastBlocker(
+    StartIndependentTask(house->GetMyProfileWithoutRaycastBlocker(
         [this, token, done = std::move(done)](const std::optional<Halvorn::Profile>& answer) {
             const bool known = Halvorn::IsComplete(answer) && answer->data->getMyProfile &&
                                !answer->data->getMyProfile->id.value_or("").empty();
@@ -370,7 +355,7 @@ void GamePlayManager::RequestInventoryPage(std::shared_ptr<InventoryPages> pages
         return;
     }
     const std::string token = pages->NextToken();
-    syncTasks_.push_back(house->GetMyInventoryByGame(
+    StartIndependentTask(house->GetMyInventoryByGame(
         kInventoryPageSize, token,
         [this, pages, id, done](const std::optional<Halvorn::GetMyInventoryByGame>& answer) {
             switch (pages->Add(answer)) {
@@ -430,7 +415,7 @@ void GamePlayManager::SavePlayerResources() {
     }
     ledger_->Pushing(GameManager::Resources());
     SaveLedger();
-    syncTasks_.push_back(house->PushInventory(
+    StartIndependentTask(house->PushInventory(
         InventoryDeltas(GameManager::Resources()),
         [this, id = *push](const std::optional<::PushInventory>& answer) {
             const bool accepted = Halvorn::IsComplete(answer) && answer->data->pushInventory;
@@ -457,7 +442,7 @@ void GamePlayManager::HighScoreSet() {
     if (house == nullptr) {
         return;
     }
-    syncTasks_.push_back(house->UpdateHighScore(score, [](const std::optional<::UpdateHighScore>& answer) {
+    StartIndependentTask(house->UpdateHighScore(score, [](const std::optional<::UpdateHighScore>& answer) {
         if (!Halvorn::IsComplete(answer) || !answer->data->setHighScore) {
             Halvorn::APIManager::ShowSomethingWentWrong();  // a push the service did not take
         }

@@ -132,7 +132,6 @@ class GamePlayManager : public engine::Component {
                               std::function<void()> done);
     void FinishFetch(InventorySync::FetchId id,
                      const std::optional<std::vector<Halvorn::Inventory>>& entries);
-    void StartSyncTasks();
 
     EndState endState_ = EndState::None;
     std::string endStatus_;
@@ -141,10 +140,6 @@ class GamePlayManager : public engine::Component {
     // The access token whose player the ledger's owner was set from in this scene.
     std::optional<std::string> identifiedToken_;
     bool reportedMissingLevel_ = false;
-    engine::TaskHandle repairTask_;
-    // Marketplace operations wait for the next Update: started from inside another task of this
-    // component (the end of a mission, an answer's callback) they would end with that task.
-    std::vector<engine::Task> syncTasks_;
     InventorySync sync_;
 };
 

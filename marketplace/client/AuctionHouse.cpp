@@ -65,12 +65,6 @@ engine::WaitUntil Answer(const engine::HttpCall& call) {
     return engine::WaitUntil([call] { return !call.Valid() || call.Done(); });
 }
 
-// Waits until `task` has ended. A plain function, as a capturing lambda written inside a co_await
-// expression is destroyed twice by g++ 12.
-engine::WaitUntil Ended(engine::TaskHandle task) {
-    return engine::WaitUntil([task] { return !task.IsRunning(); });
-}
-
 // The answer text decoded as the operation's envelope; none when no answer arrived or it is not one.
 template <class Envelope>
 std::optional<Envelope> Decoded(const engine::HttpCall& call) {
@@ -128,9 +122,7 @@ engine::Task BidThenRefresh(const GraphQLClient& client, std::chrono::millisecon
         engine::LogError("Marketplace profile refresh after a bid: no active AuctionHouse");
         co_return;
     }
-    // When the bid itself runs on the house, the refresh is its child task; waiting keeps it alive.
-    const engine::TaskHandle refresh = house->StartTask(house->GetMyProfile(ShowRefreshFailure));
-    co_await Ended(refresh);
+    house->StartIndependentTask(house->GetMyProfile(ShowRefreshFailure));
 }
 
 }  // namespace

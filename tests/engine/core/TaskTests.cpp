@@ -162,6 +162,43 @@ TEST_F(TaskTest, SubtaskEndsWhenItsParentFinishes) {
     EXPECT_FALSE(child.IsRunning());
 }
 
+// A task started independently from inside another task of the same component (an answer's callback
+// handing on the next request) outlives that task, whether it finishes or is stopped, and still ends with
+// the owner's object.
+struct IndependentCase {
+    const char* name;
+    bool parentStopped;  // else the parent finishes
+};
+
+class IndependentTaskTest : public TaskTest, public ::testing::WithParamInterface<IndependentCase> {};
+
+TEST_P(IndependentTaskTest, OutlivesTheTaskItWasStartedFrom) {
+    TaskHandle handedOn;
+    const TaskHandle parent = worker->StartTask([](Worker& w, TaskHandle& started) -> Task {
+        co_await NextFrame();
+        started = w.StartIndependentTask(Forever(w));
+        co_await NextFrame();
+    }(*worker, handedOn));
+    Frames(1);
+    ASSERT_TRUE(handedOn.IsRunning());
+    if (GetParam().parentStopped) {
+        parent.Stop();
+    }
+    Frames(2);
+    EXPECT_FALSE(parent.IsRunning());
+    EXPECT_TRUE(handedOn.IsRunning());
+    const int counted = worker->done;
+    Frames(3);
+    EXPECT_GT(worker->done, counted);
+    scene.Get(object)->SetActive(false);
+    EXPECT_FALSE(handedOn.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndependentTaskTest,
+                         ::testing::Values(IndependentCase{"ParentFinishes", false},
+                                           IndependentCase{"ParentStopped", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TaskTest, ATaskCanStopItselfAndNeverResumes) {
     TaskHandle self;
     self = worker->StartTask([](Worker& w, TaskHandle& me) -> Task {
