@@ -50,7 +50,7 @@ bool IsDigit(std::uint32_t c) {
     return c >= '0' && c <= '9';
 }
 
-bool Accepts(const EditState& state, std::uint32_t c, ContentType type) {
+bool Accepts(const EditState& state, std::uint32_t c, ContentType type, char decimalMark) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
         return false;  // control characters, including line breaks: the field is one line
     }
@@ -65,7 +65,8 @@ bool Accepts(const EditState& state, std::uint32_t c, ContentType type) {
             return IsDigit(c) || (c == '-' && atStartWithoutSign);
         case ContentType::DecimalNumber:
             return IsDigit(c) || (c == '-' && atStartWithoutSign) ||
-                   (c == '.' && state.text.find('.') == std::string::npos);
+                   (c == static_cast<unsigned char>(decimalMark) &&
+                    state.text.find(decimalMark) == std::string::npos);
     }
     return false;
 }
@@ -80,7 +81,8 @@ std::size_t CodePointCount(std::string_view text) {
     return count;
 }
 
-bool InsertTyped(EditState& state, std::string_view typed, ContentType type, int characterLimit) {
+bool InsertTyped(EditState& state, std::string_view typed, ContentType type, int characterLimit,
+                 char decimalMark) {
     bool changed = false;
     std::size_t count = CodePointCount(state.text);
     while (!typed.empty()) {
@@ -93,7 +95,7 @@ bool InsertTyped(EditState& state, std::string_view typed, ContentType type, int
         if (characterLimit > 0 && count >= std::size_t(characterLimit)) {
             break;
         }
-        if (Accepts(state, codePoint, type)) {
+        if (Accepts(state, codePoint, type, decimalMark)) {
             state.text.insert(state.caret, typed.substr(0, length));
             state.caret += length;
             ++count;

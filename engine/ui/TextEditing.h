@@ -19,8 +19,10 @@ struct EditState {
 std::size_t CodePointCount(std::string_view text);
 
 // Inserts what of `typed` the content type accepts at the caret, within `characterLimit` code points
-// (0: no limit). Returns whether the text changed.
-bool InsertTyped(EditState& state, std::string_view typed, ContentType type, int characterLimit);
+// (0: no limit). A decimal number takes digits, a leading sign and one `decimalMark` (the culture's,
+// '.' or ','). Returns whether the text changed.
+bool InsertTyped(EditState& state, std::string_view typed, ContentType type, int characterLimit,
+                 char decimalMark = '.');
 // Removes the code point before (Backspace) or after (Delete) the caret. Returns whether it changed.
 bool DeleteBackward(EditState& state);
 bool DeleteForward(EditState& state);

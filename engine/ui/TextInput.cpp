@@ -76,7 +76,7 @@ void TextInput::OnTextEntered(std::string_view text) {
     if (replacing) {
         edit_ = {};
     }
-    if (InsertTyped(edit_, text, ContentType, CharacterLimit) || (replacing && !Text.empty())) {
+    if (InsertTyped(edit_, text, ContentType, CharacterLimit, DecimalMark) || (replacing && !Text.empty())) {
         Text = edit_.text;
         Changed();
     }

@@ -28,6 +28,7 @@ class TextInput : public Selectable, public KeyboardTarget, public ClipArea {
     std::string Text;
     engine::ContentType ContentType = engine::ContentType::Standard;
     std::int32_t CharacterLimit = 0;        // code points; 0: no limit
+    char DecimalMark = '.';                 // the one mark a DecimalNumber takes (the culture's)
     ComponentRef<TextLabel> TextComponent;  // unset: the first label among the children
     ComponentRef<TextLabel> Placeholder;
     UiEvent<const std::string&> OnValueChanged;

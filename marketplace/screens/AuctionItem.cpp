@@ -11,7 +11,8 @@ bool AuctionItem::Show(const Auction& lot, const std::string& ownId, UtcTime now
         return false;
     }
     lot_ = lot;
-    LoadRowPicture(*this, lot.gameItem ? lot.gameItem->imageUrl : std::nullopt);
+    LoadRowPicture(*this, lot.gameItem ? lot.gameItem->itemId : std::nullopt,
+                   lot.gameItem ? lot.gameItem->imageUrl : std::nullopt);
     SetLabel(qtyText, std::to_string(lot.quantity));
     SetLabel(itemNameText, lot.gameItem ? lot.gameItem->itemName.value_or("") : "");
     SetLabel(expirationText, TimeLeftText(lot.expiration, now));

@@ -19,7 +19,7 @@ void BidFields::TotalChanged(const std::string& text) {
     }
     // Without a minimum there is no multiple to show (a division by zero would write "inf").
     if (bid > 0) {
-        multiple_.SetText(culture_.Format(totalBid / bid));
+        multiple_.SetText(culture_.FormatRounded(totalBid / bid, 2));
     }
 }
 
@@ -30,7 +30,7 @@ void BidFields::MultipleChanged(const std::string& text) {
     if (const std::optional<double> multiple = culture_.ParseDouble(multiple_.Text())) {
         totalQuantity = *multiple;
     }
-    total_.SetText(culture_.Format(totalQuantity * bid));
+    total_.SetText(culture_.FormatRounded(totalQuantity * bid, 2));
 }
 
 std::optional<double> BidFields::TypedTotal() const {

@@ -1,6 +1,7 @@
 // BidFields: the bid popup's two linked inputs. The total is the amount offered for the whole lot and
 // never below the lot's current bid (the minimum); the second field shows the total as a multiple of
-// that minimum. Typing in one field rewrites the other; a text that is not a number changes nothing.
+// that minimum. Leaving one field (or confirming) settles it and rewrites the other, rounded to cents or
+// hundredths; a text that is not a number changes nothing.
 #pragma once
 
 #include <optional>

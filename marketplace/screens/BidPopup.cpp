@@ -7,9 +7,9 @@
 namespace Halvorn {
 
 void BidPopup::Start() {
-    ListenToInput(totalBidInputField, [this](const std::string& text) { fields_.TotalChanged(text); });
-    ListenToInput(totalQuantityInputField,
-                  [this](const std::string& text) { fields_.MultipleChanged(text); });
+    ListenToNumberInput(totalBidInputField, [this](const std::string& text) { fields_.TotalChanged(text); });
+    ListenToNumberInput(totalQuantityInputField,
+                        [this](const std::string& text) { fields_.MultipleChanged(text); });
 }
 
 void BidPopup::Open(const BuyItem& row) {
@@ -21,21 +21,38 @@ void BidPopup::Open(const BuyItem& row) {
 }
 
 void BidPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
-    const BuyItem* item = row.Get();
-    AuctionHouse* house = AuctionHouse::Instance();
+    // A field still being edited is settled first, as leaving it would.
+    if (EditedInput({&totalQuantityInputField}) != nullptr) {
+        fields_.MultipleChanged(multiple_.Text());
+    } else if (EditedInput({&totalBidInputField}) != nullptr) {
+        fields_.TotalChanged(total_.Text());
+    }
     const std::optional<double> total = fields_.TypedTotal();
-    if (item == nullptr || house == nullptr || UIManager::instance == nullptr || !total) {
+    UIManager* shell = UIManager::instance;
+    if (row.Get() == nullptr || shell == nullptr || !total) {
         return;
     }
-    if (item->List() == AuctionList::Buy && !CanAfford(PlayerBalance(), *total)) {
-        APIManager::ShowFailure(kNotSufficientBalance);
-        return;
-    }
-    APIManager::BlockInput(true);
-    UIManager::instance->StartTask(house->Bid(
-        item->Lot().id.value_or(""), static_cast<float>(*total), [row](const std::optional<::Bid>& answer) {
-            RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->bid);
-        }));
+    const engine::ObjectRef popup(GetScene(), Handle());
+    // The balance check needs the profile, which a sign-in by token has not asked for yet.
+    shell->WithProfile([row, popup, amount = *total](const GetMyProfile& me) {
+        const BuyItem* item = row.Get();
+        AuctionHouse* house = AuctionHouse::Instance();
+        UIManager* ui = UIManager::instance;
+        if (item == nullptr || house == nullptr || ui == nullptr) {
+            APIManager::BlockInput(false);
+            return;
+        }
+        if (item->List() == AuctionList::Buy && !CanAfford(me.balance, amount)) {
+            APIManager::ShowFailure(kNotSufficientBalance);
+            return;
+        }
+        APIManager::BlockInput(true);
+        ui->StartIndependentTask(house->Bid(item->Lot().id.value_or(""), static_cast<float>(amount),
+                                            [row, popup](const std::optional<::Bid>& answer) {
+                                                RowAnswered(row, popup, answer && answer->data,
+                                                            answer && answer->data && answer->data->bid);
+                                            }));
+    });
 }
 
 }  // namespace Halvorn

@@ -23,7 +23,8 @@ void BuyItem::Show(const Auction& lot, AuctionList list, UtcTime now) {
     lot_ = lot;
     list_ = list;
     const NumberCulture culture = NumberCulture::Current();
-    LoadRowPicture(*this, lot.gameItem ? lot.gameItem->imageUrl : std::nullopt);
+    LoadRowPicture(*this, lot.gameItem ? lot.gameItem->itemId : std::nullopt,
+                   lot.gameItem ? lot.gameItem->imageUrl : std::nullopt);
     SetLabel(qtyText, std::to_string(lot.quantity));
     SetLabel(itemNameText, lot.gameItem ? lot.gameItem->itemName.value_or("") : "");
     SetLabel(usernameText, SellerNameIn(list, lot));

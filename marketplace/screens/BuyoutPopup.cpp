@@ -6,15 +6,6 @@
 
 namespace Halvorn {
 
-double PlayerBalance() {
-    const UIManager* shell = UIManager::instance;
-    if (shell == nullptr || !shell->_profile || !shell->_profile->data ||
-        !shell->_profile->data->getMyProfile) {
-        return 0;
-    }
-    return shell->_profile->data->getMyProfile->balance;
-}
-
 void BuyoutPopup::Open(const BuyItem& row) {
     OpenFor(row);
     SetLabel(titleText, "Are you sure you want to purchase " + LabelText(row.qtyText) + " " +
@@ -24,21 +15,46 @@ void BuyoutPopup::Open(const BuyItem& row) {
 }
 
 void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
-    const BuyItem* item = row.Get();
+    UIManager* shell = UIManager::instance;
+    if (row.Get() == nullptr || shell == nullptr) {
+        return;
+    }
+    // The balance check needs the profile: signed in by token, or after a failed profile request, none is
+    // held yet, and a balance of nothing must not refuse a purchase the balance covers.
+    const engine::ObjectRef popup(GetScene(), Handle());
+    shell->WithProfile([row, popup](const GetMyProfile& me) {
+        const BuyItem* item = row.Get();
+        AuctionHouse* house = AuctionHouse::Instance();
+        UIManager* ui = UIManager::instance;
+        if (item == nullptr || house == nullptr || ui == nullptr) {
+            APIManager::BlockInput(false);
+            return;
+        }
+        // The lot's own price, in double precision: the text may be rounded or in another culture.
+        if (item->List() == AuctionList::Buy && !CanAfford(me.balance, item->Lot().buyout)) {
+            APIManager::ShowFailure(kNotSufficientBalance);
+            return;
+        }
+        APIManager::BlockInput(true);
+        ui->StartIndependentTask(
+            house->Buyout(item->Lot().id.value_or(""), [row, popup](const std::optional<::Buyout>& answer) {
+                const bool bought = answer && answer->data && answer->data->buyout;
+                RowAnswered(row, popup, answer && answer->data, bought);
+                if (bought) {
+                    RefreshHeaderBalance();
+                }
+            }));
+    });
+}
+
+void RefreshHeaderBalance() {
     AuctionHouse* house = AuctionHouse::Instance();
-    if (item == nullptr || house == nullptr || UIManager::instance == nullptr) {
+    if (house == nullptr) {
         return;
     }
-    // The lot's own price, in double precision: the text may be rounded or in another culture.
-    if (item->List() == AuctionList::Buy && !CanAfford(PlayerBalance(), item->Lot().buyout)) {
-        APIManager::ShowFailure(kNotSufficientBalance);
-        return;
-    }
-    APIManager::BlockInput(true);
-    UIManager::instance->StartTask(
-        house->Buyout(item->Lot().id.value_or(""), [row](const std::optional<::Buyout>& answer) {
-            RowAnswered(row, answer && answer->data, answer && answer->data && answer->data->buyout);
-        }));
+    // The answer is announced to the shell, which writes the header.
+    house->StartIndependentTask(
+        house->GetMyProfileWithoutRaycastBlocker([](const std::optional<Profile>&) {}));
 }
 
 }  // namespace Halvorn

@@ -16,7 +16,7 @@ class BuyoutPopup : public LotPopup {
     void Confirm(const engine::ComponentRef<BuyItem>& row);
 };
 
-// The player's balance from the shell's profile; 0 when no profile is known yet.
-double PlayerBalance();
+// Asks for the profile again without the blocker; its answer brings the header's balance up to date.
+void RefreshHeaderBalance();
 
 }  // namespace Halvorn

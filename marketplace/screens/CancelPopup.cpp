@@ -10,22 +10,22 @@ void CancelPopup::Open(const engine::ComponentRef<AuctionItem>& row) {
     if (item == nullptr) {
         return;
     }
-    (engine::ObjectRef(GetScene(), Handle())).SetActive(true);
+    Object().SetActive(true);
     SetLabel(titleText, "Are you sure you want to cancel " + LabelText(item->itemNameText));
-    ShowPicture(itemImage, item->picture);
+    ShowRowPicture(itemImage, *item);
     SetLabel(qtyText, LabelText(item->qtyText));
     SetLabel(itemNameText, LabelText(item->itemNameText));
     SetLabel(expirationText, LabelText(item->expirationText));
-    BindButton(cancelAuctionButton, [row] {
+    BindButton(cancelAuctionButton, [row, popup = engine::ObjectRef(GetScene(), Handle())] {
         const AuctionItem* lot = row.Get();
         AuctionHouse* house = AuctionHouse::Instance();
         if (lot == nullptr || house == nullptr || UIManager::instance == nullptr) {
             return;
         }
         APIManager::BlockInput(true);
-        UIManager::instance->StartTask(house->CancelAuction(
-            lot->Lot().id.value_or(""), [row](const std::optional<::CancelAuction>& answer) {
-                RowAnswered(row, answer && answer->data,
+        UIManager::instance->StartIndependentTask(house->CancelAuction(
+            lot->Lot().id.value_or(""), [row, popup](const std::optional<::CancelAuction>& answer) {
+                RowAnswered(row, popup, answer && answer->data,
                             answer && answer->data && answer->data->cancelAuction);
             }));
     });

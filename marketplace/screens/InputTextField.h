@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ui/TextInput.h"
+#include "marketplace/screens/NumberCulture.h"
 #include "marketplace/screens/TextField.h"
 
 namespace Halvorn {
@@ -25,12 +26,25 @@ class InputTextField final : public TextField {
     const engine::ComponentRef<engine::TextInput>& input_;
 };
 
-// Calls `handler` with every new text of `input`.
-inline void ListenToInput(const engine::ComponentRef<engine::TextInput>& input,
-                          std::function<void(const std::string&)> handler) {
+// Calls `handler` with the text of `input` each time the player leaves it (Enter, Escape, a tap
+// elsewhere), and makes the field take numbers of the screens' culture (its decimal mark).
+inline void ListenToNumberInput(const engine::ComponentRef<engine::TextInput>& input,
+                                std::function<void(const std::string&)> handler) {
     if (engine::TextInput* target = input.Get()) {
-        target->OnValueChanged.AddListener(std::move(handler));
+        target->DecimalMark = NumberCulture::Current().decimalMark;
+        target->OnEndEdit.AddListener(std::move(handler));
     }
+}
+
+// The input of `inputs` the player is typing into, or none.
+inline const engine::ComponentRef<engine::TextInput>* EditedInput(
+    std::initializer_list<const engine::ComponentRef<engine::TextInput>*> inputs) {
+    for (const auto* input : inputs) {
+        if (const engine::TextInput* target = input->Get(); target != nullptr && target->IsEditing()) {
+            return input;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Halvorn

@@ -6,7 +6,7 @@
 namespace Halvorn {
 
 void LogItem::Show(const LogRowContent& row) {
-    LoadRowPicture(*this, std::optional<std::string>(row.imageUrl));
+    LoadRowPicture(*this, std::nullopt, std::optional<std::string>(row.imageUrl));
     BidObj.SetActive(row.bidShown);
     BuyOutObj.SetActive(row.buyoutShown);
     SellerNameObj.SetActive(row.sellerShown);

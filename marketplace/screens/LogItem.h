@@ -18,7 +18,8 @@ class LogItem : public engine::Component {
     engine::ObjectRef BuyerNameObj;
     engine::ObjectRef SellerNameObj;
     engine::ComponentRef<engine::Image> itemImage;
-    engine::Picture picture;  // the downloaded item picture, once it has arrived
+    engine::Picture picture;       // the downloaded item picture, once it has arrived
+    engine::SpriteRef itemSprite;  // the game's own picture of the item, for its resource kinds
     engine::ComponentRef<engine::TextLabel> ActionName;
     engine::ComponentRef<engine::TextLabel> bid;
     engine::ComponentRef<engine::TextLabel> buyoutName;

@@ -7,7 +7,7 @@ namespace Halvorn {
 
 void LotPopup::OpenFor(const BuyItem& row) {
     Object().SetActive(true);
-    ShowPicture(itemImage, row.picture);
+    ShowRowPicture(itemImage, row);
     SetLabel(qtyValueText, LabelText(row.qtyText));
     SetLabel(itemNameText, LabelText(row.itemNameText));
     SetLabel(usernameText, LabelText(row.usernameText));

@@ -77,7 +77,38 @@ std::optional<Number> ParseNumber(std::string_view text, char mark) {
     return value;
 }
 
+// The value with `decimals` fixed decimals and this mark.
+std::string FixedText(double value, int decimals, char mark) {
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, error == std::errc{} ? end : buffer);
+    for (char& c : text) {
+        if (c == '.') {
+            c = mark;
+        }
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string NumberCulture::FormatFixed(double value, int decimals) const {
+    return FixedText(value, decimals, decimalMark);
+}
+
+std::string NumberCulture::FormatRounded(double value, int decimals) const {
+    std::string text = FixedText(value, decimals, decimalMark);
+    if (text.find(decimalMark) != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == decimalMark) {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
 
 NumberCulture NumberCulture::Current() {
     std::optional<NumberCulture>& current = CurrentSlot();

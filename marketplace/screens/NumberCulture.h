@@ -28,6 +28,11 @@ struct NumberCulture {
     std::string Format(float value) const;
     // Whole values without decimals (95), others in general form (2.85).
     std::string FormatWholeOrDecimal(float value) const;
+    // Exactly `decimals` decimals (12.500 with 3).
+    std::string FormatFixed(double value, int decimals) const;
+    // Rounded to at most `decimals` decimals, without trailing zeros (1.00210526 with 2: 1; 2.5: 2.5):
+    // a value worked out for the player rather than typed by them.
+    std::string FormatRounded(double value, int decimals) const;
 
     // A decimal number with this culture's mark: optional sign, digits, one mark, an optional exponent,
     // spaces around it allowed. No grouping, no "nan" or "inf", nothing else after it.

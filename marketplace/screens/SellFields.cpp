@@ -14,14 +14,14 @@ void SellFields::QuantityChanged(const std::string& text) {
     }
     if (*q > *a) {
         f_.quantity.SetText(available);
-        return;
     }
+    const float quantity = std::min(*q, *a);
     atMaximum = f_.quantity.Text() == available;
     if (const std::optional<float> bi = Read(f_.buyoutItem)) {
-        Write(f_.totalBuyout, *q * *bi);
+        Write(f_.totalBuyout, quantity * *bi);
     }
     if (const std::optional<float> si = Read(f_.startingBidItem)) {
-        Write(f_.totalStartingBid, *q * *si);
+        Write(f_.totalStartingBid, quantity * *si);
     }
 }
 
@@ -49,10 +49,9 @@ void SellFields::StartingBidItemChanged(const std::string& text) {
     }
     if (*si > *bi) {
         f_.startingBidItem.SetText(f_.buyoutItem.Text());
-        return;
     }
     if (const std::optional<float> q = Read(f_.quantity)) {
-        Write(f_.totalStartingBid, *si * *q);
+        Write(f_.totalStartingBid, std::min(*si, *bi) * *q);
     }
 }
 
@@ -81,6 +80,8 @@ void SellFields::Reset() {
     f_.quantity.SetText("1");
     f_.buyoutItem.SetText("0");
     f_.startingBidItem.SetText("0");
+    f_.totalBuyout.SetText("0");
+    f_.totalStartingBid.SetText("0");
 }
 
 bool SellFields::Suggest(std::optional<double> median, double bidFraction) {
@@ -92,6 +93,9 @@ bool SellFields::Suggest(std::optional<double> median, double bidFraction) {
     const double bid = std::min(buyout, cents(*median * (1.0 - std::clamp(bidFraction, 0.0, 1.0))));
     Write(f_.buyoutItem, float(buyout));
     Write(f_.startingBidItem, float(bid));
+    // Written by the form, not left by the player: the totals follow here.
+    BuyoutItemChanged(f_.buyoutItem.Text());
+    StartingBidItemChanged(f_.startingBidItem.Text());
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SellFields: the sell form's linked inputs and its check before posting. Q is the quantity to sell,
 // A the quantity held; Bi and Si are the buyout and starting bid per item, Bt and St the same times Q.
-// All numbers are single precision, written back in general form. Rules:
+// All numbers are single precision; a value worked out from another field is written rounded to cents.
+// The form applies the rules when the player leaves a field (or posts), not on every keystroke. Rules:
 // - Q above A becomes A; the mark shows whether Q equals A.
 // - Bi or Si emptied: its total becomes 0. Si above Bi becomes Bi (a starting bid above the buyout).
 // - A per-item price rewrites its total (times Q); a total rewrites its per-item price (divided by Q).
@@ -71,7 +72,8 @@ class SellFields {
 
   private:
     std::optional<float> Read(const TextField& field) const { return culture_.ParseFloat(field.Text()); }
-    void Write(TextField& field, float value) { field.SetText(culture_.Format(value)); }
+    // A value worked out from another field, rounded to cents as the player reads prices.
+    void Write(TextField& field, float value) { field.SetText(culture_.FormatRounded(value, 2)); }
 
     SellFieldSet f_;
     NumberCulture culture_;

@@ -12,7 +12,8 @@ bool SellItem::Show(const Inventory& holding) {
         return false;
     }
     holding_ = holding;
-    LoadRowPicture(*this, holding.gameItem ? holding.gameItem->imageUrl : std::nullopt);
+    LoadRowPicture(*this, holding.gameItem ? holding.gameItem->itemId : std::nullopt,
+                   holding.gameItem ? holding.gameItem->imageUrl : std::nullopt);
     const std::string description = holding.gameItem ? holding.gameItem->description.value_or("") : "";
     SetLabel(itemNameText, holding.gameItem ? holding.gameItem->itemName.value_or("") : "");
     SetLabel(availableText, std::to_string(holding.ItemCount));

@@ -13,7 +13,8 @@ namespace Halvorn {
 class SellItem : public engine::Component {
   public:
     engine::ComponentRef<engine::Image> itemImage;
-    engine::Picture picture;  // the downloaded item picture, once it has arrived
+    engine::Picture picture;       // the downloaded item picture, once it has arrived
+    engine::SpriteRef itemSprite;  // the game's own picture of the item, for its resource kinds
     engine::ComponentRef<engine::TextLabel> itemNameText;
     engine::ComponentRef<engine::TextLabel> availableText;
     engine::ComponentRef<engine::Button> itemImageButton;

@@ -14,17 +14,31 @@ std::int32_t AuctionDurationOf(int option) {
 }
 
 void SellItemPanel::Start() {
-    ListenToInput(itemsSoldValueInputField, [this](const std::string& v) {
-        fields_.QuantityChanged(v);
-        ShowMaxSign();
-    });
-    ListenToInput(buyoutItemValueInputField, [this](const std::string& v) { fields_.BuyoutItemChanged(v); });
-    ListenToInput(totalBuyoutValueInputField,
-                  [this](const std::string& v) { fields_.TotalBuyoutChanged(v); });
-    ListenToInput(startingBidItemValueInputField,
-                  [this](const std::string& v) { fields_.StartingBidItemChanged(v); });
-    ListenToInput(totalBidValueInputField,
-                  [this](const std::string& v) { fields_.TotalStartingBidChanged(v); });
+    for (const auto& [input, handler] : Handlers()) {
+        ListenToNumberInput(*input, [this, handler = handler](const std::string& v) { Settle(handler, v); });
+    }
+}
+
+std::array<std::pair<const engine::ComponentRef<engine::TextInput>*, SellItemPanel::FieldHandler>, 5>
+SellItemPanel::Handlers() const {
+    return {{{&itemsSoldValueInputField, &SellFields::QuantityChanged},
+             {&buyoutItemValueInputField, &SellFields::BuyoutItemChanged},
+             {&totalBuyoutValueInputField, &SellFields::TotalBuyoutChanged},
+             {&startingBidItemValueInputField, &SellFields::StartingBidItemChanged},
+             {&totalBidValueInputField, &SellFields::TotalStartingBidChanged}}};
+}
+
+void SellItemPanel::Settle(FieldHandler handler, const std::string& text) {
+    (fields_.*handler)(text);
+    ShowMaxSign();
+}
+
+void SellItemPanel::SettleEditedField() {
+    for (const auto& [input, handler] : Handlers()) {
+        if (const engine::TextInput* target = input->Get(); target != nullptr && target->IsEditing()) {
+            Settle(handler, target->Text);
+        }
+    }
 }
 
 void SellItemPanel::Open(const SellItem& row) {
@@ -34,19 +48,22 @@ void SellItemPanel::Open(const SellItem& row) {
         if (engine::GameObject* similar = shell->similarItemParent.Get()) {
             Extensions::Clear(similar->GetTransform());
         }
+        // The similar lots' request waits for the profile too, so the name and balance are there.
         shell->GetBuyData(itemName, kPageSize, std::nullopt);
-        if (shell->_profile && shell->_profile->data && shell->_profile->data->getMyProfile) {
-            const GetMyProfile& me = *shell->_profile->data->getMyProfile;
-            SetLabel(usernameText, me.name.value_or(""));
-            SetLabel(balanceText, NumberCulture::Current().Format(me.balance));
-        }
+        shell->WithProfile([form = RefTo(*this)](const GetMyProfile& me) {
+            if (SellItemPanel* panel = form.Get()) {
+                SetLabel(panel->usernameText, me.name.value_or(""));
+                SetLabel(panel->balanceText, NumberCulture::Current().Format(me.balance));
+            }
+        });
     }
-    ShowPicture(itemImage, row.picture);
+    ShowRowPicture(itemImage, row);
     const std::string available = LabelText(row.availableText);
     SetLabel(qtyValueText, available);
     SetLabel(itemNameText, LabelText(row.itemNameText));
     SetLabel(totalItemsValueText, available);
     SetLabel(messageText, "");
+    ConfirmPanel.SetActive(false);  // a question left open for another holding
     fields_.Open(available);
     ShowMaxSign();
     (engine::ObjectRef(GetScene(), Handle())).SetActive(true);
@@ -82,11 +99,14 @@ void SellItemPanel::MaxButton() {
 }
 
 void SellItemPanel::PostBtnClick() {
+    SettleEditedField();
     SetLabel(QtyWithNameTxt, "you want to sell " + q_.Text() + " " + LabelText(itemNameText) + " ?");
     ConfirmPanel.SetActive(true);
 }
 
 void SellItemPanel::Post() {
+    // The question has been answered: the form and its message line show again.
+    ConfirmPanel.SetActive(false);
     const SellCheck check = fields_.Check();
     SetLabel(messageText, check.message);
     AuctionHouse* house = AuctionHouse::Instance();

@@ -3,6 +3,9 @@
 // auction (the service answered without a lot) is not shown as posted.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextLabel.h"
@@ -58,6 +61,12 @@ class SellItemPanel : public engine::Component {
     SellFields& Fields() { return fields_; }
 
   private:
+    using FieldHandler = void (SellFields::*)(const std::string&);
+    std::array<std::pair<const engine::ComponentRef<engine::TextInput>*, FieldHandler>, 5> Handlers() const;
+    // Applies a field's rule to its text and shows the mark.
+    void Settle(FieldHandler handler, const std::string& text);
+    // The field the player is still typing into settles, as leaving it would.
+    void SettleEditedField();
     void ShowMaxSign();
 
     Inventory holding_;

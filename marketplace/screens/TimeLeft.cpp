@@ -98,8 +98,26 @@ std::optional<long long> DaysLeft(std::string_view expiration, UtcTime now) {
 }
 
 std::string TimeLeftText(const std::optional<std::string>& expiration, UtcTime now) {
-    const std::optional<long long> days = expiration ? DaysLeft(*expiration, now) : std::nullopt;
-    return days ? "Less than " + std::to_string(*days) + " Days" : std::string();
+    const std::optional<UtcTime> end = expiration ? ParseIsoDateTime(*expiration) : std::nullopt;
+    if (!end) {
+        return {};
+    }
+    using namespace std::chrono;
+    const milliseconds left = *end - now;
+    if (left <= milliseconds::zero()) {
+        return "Ended";
+    }
+    // The next whole unit above the time left: what is left is always less than it.
+    const auto lessThan = [](long long count, const char* one, const char* many) {
+        return "Less than " + std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    if (left >= days{1}) {
+        return lessThan(duration_cast<days>(left).count() + 1, "Day", "Days");
+    }
+    if (left >= hours{1}) {
+        return lessThan(duration_cast<hours>(left).count() + 1, "Hour", "Hours");
+    }
+    return lessThan(duration_cast<minutes>(left).count() + 1, "Minute", "Minutes");
 }
 
 UtcTime UtcNow() {

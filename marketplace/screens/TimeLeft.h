@@ -1,7 +1,8 @@
-// TimeLeft: the "Less than {0} Days" text of a lot, from its ISO 8601 expiration and the current time.
-// Both sides are compared as UTC instants: an expiration ending in Z is UTC, one with an offset is
-// moved to UTC by it, one with neither is taken as UTC (the service writes UTC). {0} is the whole number
-// of days left, truncated toward zero (2 days 23 hours: 2; ended 36 hours ago: -1).
+// TimeLeft: the time-left text of a lot, from its ISO 8601 expiration and the current time. Both sides
+// are compared as UTC instants: an expiration ending in Z is UTC, one with an offset is moved to UTC by
+// it, one with neither is taken as UTC (the service writes UTC). The text names the next whole unit
+// above the time left, so it is always true: "Less than 3 Days" for 2 days 23 hours, "Less than 6 Hours"
+// for 5 hours 10 minutes, "Less than 15 Minutes" in the last hour, "Ended" once the lot has ended.
 #pragma once
 
 #include <chrono>
@@ -20,7 +21,8 @@ std::optional<UtcTime> ParseIsoDateTime(std::string_view text);
 // Whole days from `now` to `expiration`, truncated toward zero.
 std::optional<long long> DaysLeft(std::string_view expiration, UtcTime now);
 
-// "Less than 2 Days"; an empty text when the expiration is missing or not a date-time.
+// "Less than 3 Days", "Less than 6 Hours", "Less than 1 Minute", "Ended"; an empty text when the
+// expiration is missing or not a date-time.
 std::string TimeLeftText(const std::optional<std::string>& expiration, UtcTime now);
 
 // The current time for the screens (the system clock, read in UTC).

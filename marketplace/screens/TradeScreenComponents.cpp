@@ -87,7 +87,9 @@ void RegisterSellFormActions() {
 void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
     RegisterPriceChart(registry);
     RegisterTradeNotifier(registry);
-    registry.Register<TradeScreens>("TradeScreens", [](engine::Fields<TradeScreens>&) {});
+    registry.Register<TradeScreens>("TradeScreens", [](engine::Fields<TradeScreens>& f) {
+        f.Field("itemSprites", &TradeScreens::itemSprites);
+    });
     registry.Register<BuyItem>("BuyItem", [](engine::Fields<BuyItem>& f) {
         f.Field("itemImage", &BuyItem::itemImage)
             .Field("qtyText", &BuyItem::qtyText)
@@ -116,7 +118,8 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("priceChart", &ItemDescPopup::priceChart);
     });
     registry.Register<ProfilePopup>("ProfilePopup", [](engine::Fields<ProfilePopup>& f) {
-        f.Field("usernameText", &ProfilePopup::usernameText)
+        f.Field("profileImage", &ProfilePopup::profileImage)
+            .Field("usernameText", &ProfilePopup::usernameText)
             .Field("titleText", &ProfilePopup::titleText)
             .Field("lifetimePurchasedText", &ProfilePopup::lifetimePurchasedText)
             .Field("lifetimeSpentText", &ProfilePopup::lifetimeSpentText)

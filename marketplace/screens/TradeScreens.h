@@ -6,6 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/core/References.h"
 
 #include "engine/core/Component.h"
 #include "marketplace/screens/TimeLeft.h"
@@ -18,6 +21,17 @@ namespace Halvorn {
 
 class TradeScreens : public engine::Component {
   public:
+    static inline TradeScreens* instance = nullptr;
+
+    // The game's pictures of its 22 resource kinds, in resource order, for the rows of those items.
+    std::vector<engine::SpriteRef> itemSprites;
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) {
+            instance = nullptr;
+        }
+    }
     void Start() override;
 
     // The time the rows count days left from; tests put a fixed one in place.

@@ -3,7 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectInl.h"
+#include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
+#include "marketplace/screens/TradeScreens.h"
 
 namespace Halvorn {
 
@@ -25,6 +27,20 @@ void BindButton(const engine::ComponentRef<engine::Button>& button, std::functio
             target->OnClick.AddListener(std::move(action));
         }
     }
+}
+
+engine::SpriteRef GameItemSprite(const std::optional<std::string>& itemId) {
+    const TradeScreens* screens = TradeScreens::instance;
+    if (!itemId || screens == nullptr) {
+        return {};
+    }
+    const auto& ids = game::GameManager::ResourceItemIDs;
+    for (std::size_t k = 0; k < ids.size() && k < screens->itemSprites.size(); ++k) {
+        if (ids[k] == *itemId) {
+            return screens->itemSprites[k];
+        }
+    }
+    return {};
 }
 
 }  // namespace Halvorn

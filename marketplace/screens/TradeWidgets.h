@@ -47,11 +47,32 @@ engine::ComponentRef<T> RefTo(const T& component) {
     return ref;
 }
 
-// Downloads the item picture at `url` as a task of `row` (it ends with the row) into the row's
-// `itemImage`, and keeps it in the row's `picture` for the popups the row opens. No URL, no connection
-// or bytes that are not a picture: the image stays as authored.
+// The game's own picture of the item `itemId` (one of its resource kinds, as the resources screen shows
+// it), or none for an item of no kind or a scene without the pictures.
+engine::SpriteRef GameItemSprite(const std::optional<std::string>& itemId);
+
+// Shows the picture a row holds (the game's own, or the downloaded one) in `image`.
 template <class Row>
-void LoadRowPicture(Row& row, const std::optional<std::string>& url) {
+void ShowRowPicture(const engine::ComponentRef<engine::Image>& image, const Row& row) {
+    if (engine::Image* target = image.Get(); target != nullptr && row.itemSprite) {
+        target->SetSprite(row.itemSprite);
+        return;
+    }
+    ShowPicture(image, row.picture);
+}
+
+// The row's item picture: the game's own for its resource kinds (kept in the row's `itemSprite`);
+// otherwise the picture at `url`, downloaded as a task of `row` (it ends with the row) into the row's
+// `itemImage` and kept in its `picture` for the popups the row opens. No URL, no connection or bytes
+// that are not a picture: the image stays as authored.
+template <class Row>
+void LoadRowPicture(Row& row, const std::optional<std::string>& itemId,
+                    const std::optional<std::string>& url) {
+    if (const engine::SpriteRef sprite = GameItemSprite(itemId)) {
+        row.itemSprite = sprite;
+        ShowRowPicture(row.itemImage, row);
+        return;
+    }
     if (!url || url->empty()) {
         return;
     }
@@ -67,16 +88,21 @@ void LoadRowPicture(Row& row, const std::optional<std::string>& url) {
     }));
 }
 
-// The answer to a request about one row (a purchase, a cancel): none or no data shows "Something went
-// wrong!"; a yes removes the row; the input blocker comes down in every case.
+// The answer to a request about one row (a purchase, a cancel) asked from `popup`: none or no data shows
+// "Something went wrong!"; a yes removes the row and closes the popup, which showed the lot just
+// consumed; the input blocker comes down in every case.
 template <class T>
-void RowAnswered(const engine::ComponentRef<T>& row, bool answered, bool accepted) {
+void RowAnswered(const engine::ComponentRef<T>& row, const engine::ObjectRef& popup, bool answered,
+                 bool accepted) {
     if (!answered) {
         APIManager::ShowSomethingWentWrong();
         return;
     }
-    if (T* item = accepted ? row.Get() : nullptr) {
-        item->GetScene().Destroy(item->Handle());
+    if (accepted) {
+        if (T* item = row.Get()) {
+            item->GetScene().Destroy(item->Handle());
+        }
+        popup.SetActive(false);
     }
     APIManager::BlockInput(false);
 }

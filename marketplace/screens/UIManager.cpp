@@ -13,6 +13,8 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/Events.h"
 #include "marketplace/client/Extensions.h"
+#include "marketplace/screens/NumberCulture.h"
+#include "marketplace/screens/ProfilePopup.h"
 
 namespace Halvorn {
 namespace {
@@ -21,12 +23,6 @@ void SetText(const engine::ComponentRef<engine::TextLabel>& label, std::string t
     if (engine::TextLabel* target = label.Get()) {
         target->SetText(std::move(text));
     }
-}
-
-std::string FixedThree(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
 }
 
 // One decoded page: its entries and continuation token. None when the answer lacks `data`, the result
@@ -117,18 +113,6 @@ void UIManager::Start() {
     }
 }
 
-void UIManager::Update() {
-    std::vector<std::function<void()>> starts;
-    starts.swap(startLater_);
-    for (auto& start : starts) {
-        start();
-    }
-}
-
-void UIManager::StartLater(std::function<void()> start) {
-    startLater_.push_back(std::move(start));
-}
-
 // ---- Profile ----
 
 void UIManager::OnProfileReceived(const Profile& profile) {
@@ -145,7 +129,7 @@ void UIManager::OnProfileReceived(const Profile& profile) {
 
 void UIManager::WriteBalance() {
     if (_profile && _profile->data && _profile->data->getMyProfile) {
-        SetText(balanceText, FixedThree(_profile->data->getMyProfile->balance));
+        SetText(balanceText, NumberCulture::Current().FormatFixed(_profile->data->getMyProfile->balance, 3));
     }
 }
 
@@ -154,26 +138,30 @@ void UIManager::WithProfile(std::function<void(const GetMyProfile&)> withProfile
         withProfile(*_profile->data->getMyProfile);
         return;
     }
+    WithFreshProfile(std::move(withProfile));
+}
+
+void UIManager::WithFreshProfile(std::function<void(const GetMyProfile&)> withProfile) {
     AuctionHouse* house = AuctionHouse::Instance();
     if (house == nullptr) {
         FailedLoad();
         return;
     }
-    // The first profile has not arrived (or failed): ask again; OnProfileReceived keeps it.
-    StartTask(house->GetMyProfile([this, withProfile](const std::optional<Profile>& answer) {
-        if (!IsComplete(answer)) {
+    // GetMyProfile raises the blocker and announces the answer, which OnProfileReceived keeps.
+    StartIndependentTask(house->GetMyProfile([this, withProfile](const std::optional<Profile>& answer) {
+        if (!IsComplete(answer) || !answer->data->getMyProfile) {
             FailedLoad();
             return;
         }
         OnProfileReceived(*answer);
-        // Outside the profile request's task, so what `withProfile` starts outlives that task.
-        StartLater([this, withProfile] { withProfile(*_profile->data->getMyProfile); });
+        withProfile(*_profile->data->getMyProfile);
     }));
 }
 
 void UIManager::ProfileButtonClick() {
-    WithProfile([this](const GetMyProfile&) {
-        profilePopup.SetActive(true);
+    // The counts change with every trade: the popup shows the profile as the service holds it now.
+    WithFreshProfile([this](const GetMyProfile& me) {
+        ProfilePopup::ShowOwn(me);
         WriteBalance();
     });
 }
@@ -262,6 +250,14 @@ void UIManager::FailedLoad() {
 }
 
 void UIManager::GetBuyData(std::string itemName, std::int32_t limit, PageToken nextToken) {
+    // These lists leave out the player's own lots, which takes the player's id from the profile.
+    APIManager::BlockInput(true);
+    WithProfile([this, itemName = std::move(itemName), limit, nextToken](const GetMyProfile&) {
+        RequestAuctions(itemName, limit, nextToken);
+    });
+}
+
+void UIManager::RequestAuctions(const std::string& itemName, std::int32_t limit, PageToken nextToken) {
     AuctionHouse* house = AuctionHouse::Instance();
     if (house == nullptr) {
         FailedLoad();
@@ -277,7 +273,7 @@ void UIManager::GetBuyData(std::string itemName, std::int32_t limit, PageToken n
     if (!nextToken || nextToken->empty()) {
         page.nextToken.reset();
     }
-    StartTask(
+    StartIndependentTask(
         house->GetAuctions(itemName, limit, nextToken, [this, list](const std::optional<GetAuction>& answer) {
             auto decoded = PageOf(answer, &GetAuctionsData::getAuctions, &AuctionPage::auctions);
             if (!decoded) {
@@ -303,7 +299,7 @@ void UIManager::GetSearchItemsData(std::string itemName, std::int32_t limit, Pag
         page.nextToken.reset();
     }
     const bool named = !itemName.empty();
-    StartTask(house->GetAuctions(
+    StartIndependentTask(house->GetAuctions(
         itemName, limit, nextToken, [this, named](const std::optional<GetAuction>& answer) {
             auto decoded = PageOf(answer, &GetAuctionsData::getAuctions, &AuctionPage::auctions);
             if (!decoded) {
@@ -331,7 +327,7 @@ void UIManager::GetSellData(std::int32_t limit, PageToken nextToken) {
     if (!nextToken) {
         page.nextToken.reset();
     }
-    StartTask(house->GetMyInventoryByGame(
+    StartIndependentTask(house->GetMyInventoryByGame(
         limit, nextToken, [this](const std::optional<GetMyInventoryByGame>& answer) {
             auto decoded =
                 PageOf(answer, &GetMyInventoryByGameData::getMyInventorybyGame, &GetInventories::inventory);
@@ -359,7 +355,7 @@ void UIManager::GetMyAuctionsData(std::int32_t limit, PageToken nextToken) {
             FailedLoad();
             return;
         }
-        StartTask(house->GetUserAuctions(
+        StartIndependentTask(house->GetUserAuctions(
             me.id.value_or(""), limit, nextToken, [this](const std::optional<GetUserAuction>& answer) {
                 auto decoded = PageOf(answer, &GetUserAuctionsData::getUserAuctions, &AuctionPage::auctions);
                 if (!decoded) {
@@ -384,7 +380,7 @@ void UIManager::GetLogsData(std::int32_t limit, PageToken nextToken) {
     if (!nextToken) {
         page.nextToken.reset();
     }
-    StartTask(house->GetMyLogs(limit, nextToken, [this](const std::optional<::GetMyLogs>& answer) {
+    StartIndependentTask(house->GetMyLogs(limit, nextToken, [this](const std::optional<::GetMyLogs>& answer) {
         auto decoded = PageOf(answer, &GetMyLogsByGameData::getMyLogs, &GetUserLogs::logs);
         if (!decoded) {
             FailedLoad();
@@ -402,17 +398,18 @@ void UIManager::LeaderBoardClick() {
         return;
     }
     APIManager::BlockInput(true);
-    StartTask(house->GetAllUserScore([this](const std::optional<GetHighScoresForAllPlayer>& answer) {
-        if (!answer || !answer->data || !answer->data->getHighScores) {
-            FailedLoad();
-            return;
-        }
-        if (leaderboardPopulator) {
-            leaderboardPopulator(*answer->data);
-        } else {
-            APIManager::BlockInput(false);
-        }
-    }));
+    StartIndependentTask(
+        house->GetAllUserScore([this](const std::optional<GetHighScoresForAllPlayer>& answer) {
+            if (!answer || !answer->data || !answer->data->getHighScores) {
+                FailedLoad();
+                return;
+            }
+            if (leaderboardPopulator) {
+                leaderboardPopulator(*answer->data);
+            } else {
+                APIManager::BlockInput(false);
+            }
+        }));
 }
 
 // ---- Population ----
@@ -426,9 +423,7 @@ void UIManager::StartPopulation(SCROLL_PANEL list, std::vector<Entry> entries,
         return;
     }
     pages_[ListIndex(list)].nextToken = std::move(token);
-    StartLater([this, list, entries = std::move(entries), prefab, parent, fill = std::move(fill)]() mutable {
-        StartTask(Populate(list, std::move(entries), prefab, parent, std::move(fill)));
-    });
+    StartIndependentTask(Populate(list, std::move(entries), prefab, parent, std::move(fill)));
 }
 
 template <class Entry>

@@ -90,7 +90,6 @@ class UIManager : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void OnProfileReceived(const Profile& profile);
@@ -126,6 +125,8 @@ class UIManager : public engine::Component {
     // Runs `withProfile` once a profile is known: at once, or after requesting it again; when that request
     // fails, shows "Something went wrong!" and lowers the blocker instead.
     void WithProfile(std::function<void(const GetMyProfile&)> withProfile);
+    // The same after asking for the profile again in every case.
+    void WithFreshProfile(std::function<void(const GetMyProfile&)> withProfile);
 
   private:
     using TabFlag = bool UIManager::*;
@@ -134,12 +135,10 @@ class UIManager : public engine::Component {
     void ClearLists(std::initializer_list<engine::ObjectRef*> lists);
     void SetTitle(const char* title);
     void HideSellPanel();
+    void RequestAuctions(const std::string& itemName, std::int32_t limit, PageToken nextToken);
     void WriteBalance();
     // Shows "Something went wrong!" and lowers the input blocker.
     static void FailedLoad();
-    // Starts `start` in the next Update, outside any running task, so a population started from an
-    // answer does not end with the request task that delivered it.
-    void StartLater(std::function<void()> start);
 
     template <class Entry>
     void StartPopulation(SCROLL_PANEL list, std::vector<Entry> entries, std::optional<std::string> token,
@@ -151,7 +150,6 @@ class UIManager : public engine::Component {
 
     std::array<ListPage, kListCount> pages_{};
     std::string similarItemName_;
-    std::vector<std::function<void()>> startLater_;
     engine::ListenerId searchListener_ = 0;
     engine::ListenerId profileButtonListener_ = 0;
     std::array<engine::ListenerId, 5> toggleListeners_{};

@@ -14,6 +14,7 @@ struct TypingCase {
     const char* typed;
     int limit;
     const char* after;
+    char decimalMark = '.';
 };
 
 TEST(TextEditing, TypedTextIsFilteredByContentTypeAndLimit) {
@@ -41,13 +42,14 @@ TEST(TextEditing, TypedTextIsFilteredByContentTypeAndLimit) {
         {"integer no second sign", ContentType::IntegerNumber, "-5", 0, "-", 0, "-5"},
         {"decimal one point", ContentType::DecimalNumber, "", 0, "-1.5.2", 0, "-1.52"},
         {"decimal point already there", ContentType::DecimalNumber, "0.5", 3, ".1", 0, "0.51"},
+        {"decimal comma of a comma culture", ContentType::DecimalNumber, "", 0, "1,5.2,x", 0, "1,52", ','},
         {"email no spaces", ContentType::Email, "", 0, "ann smith@example.com", 0, "annsmith@example.com"},
         {"email ascii only", ContentType::Email, "", 0, "j\xC3\xB6rg@x.io", 0, "jrg@x.io"},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.name);
         EditState state{c.before, c.caret};
-        InsertTyped(state, c.typed, c.type, c.limit);
+        InsertTyped(state, c.typed, c.type, c.limit, c.decimalMark);
         EXPECT_EQ(state.text, c.after);
         EXPECT_LE(state.caret, state.text.size());
     }

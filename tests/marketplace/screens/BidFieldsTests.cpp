@@ -1,5 +1,5 @@
-// BidFields: typing in one of the bid popup's inputs rewrites the other, a total at or below the lot's
-// bid becomes that bid, bad or empty texts change nothing; and the balance check.
+// BidFields: leaving one of the bid popup's inputs rewrites the other, rounded for reading, a total at or
+// below the lot's bid becomes that bid, bad or empty texts change nothing; and the balance check.
 #include "marketplace/screens/BidFields.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ TEST_F(BidFieldsTest, TypingOneFieldRewritesTheOther) {
         {"at the minimum", {'.'}, 4, true, "4", "4", "1"},
         {"above it", {'.'}, 4, true, "10", "10", "2.5"},
         {"multiple", {'.'}, 4, false, "2", "8", "2"},
+        {"the multiple rounded for reading", {'.'}, 9.5, true, "12", "12", "1.26"},
+        {"the total rounded to cents", {'.'}, 9.5, false, "1.333", "12.66", "1.333"},
         {"comma culture", {','}, 2.5, true, "6,25", "6,25", "2,5"},
         {"comma culture multiple", {','}, 2.5, false, "1,5", "3,75", "1,5"},
         {"a point is no decimal mark in a comma culture", {','}, 4, true, "10.5", "10.5", ""},

@@ -1,5 +1,6 @@
-// FakeTextField: a form field that notifies its listener when its text changes, as a text input does,
-// and counts the notifications so a test can see that linked fields settle.
+// FakeTextField: a form field that notifies its listener when the player has typed into it and left it,
+// as a text input's end of editing does; a text set by the form itself notifies nobody. It counts the
+// notifications so a test can see that linked fields settle.
 #pragma once
 
 #include <functional>
@@ -12,18 +13,15 @@ namespace Halvorn::test {
 class FakeTextField final : public TextField {
   public:
     const std::string& Text() const override { return text_; }
-    void SetText(std::string text) override {
-        if (text == text_) {
-            return;
-        }
+    void SetText(std::string text) override { text_ = std::move(text); }
+    // What the player types, then leaves the field.
+    void Type(std::string text) {
         text_ = std::move(text);
         ++notifications;
         if (notifications < kRunaway && onChanged) {
             onChanged(text_);
         }
     }
-    // What the player types: the same as a set text.
-    void Type(std::string text) { SetText(std::move(text)); }
 
     static constexpr int kRunaway = 100;
     std::function<void(const std::string&)> onChanged;

@@ -102,6 +102,8 @@ class ShellFixture : public ::testing::Test {
         settings.Set("marketplace.queryDocuments", SKYWARD_CONTENT_DIR "/graphql");
         settings.Set("marketplace.gameId", "G1");
         AuctionHouse::Instance()->Configure(settings);
+        // The Buy and similar-items lists need the player's id; tests about the profile script their own.
+        Answer("getMyProfile", ProfileAnswer(10));
         Shell().buyRowFiller = [](engine::GameObject& row, const Auction& lot) {
             row.GetComponent<engine::TextLabel>()->SetText(lot.id.value_or(""));
         };

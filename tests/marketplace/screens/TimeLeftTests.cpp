@@ -29,8 +29,30 @@ TEST(TimeLeft, WholeDaysTruncatedTowardZero) {
     for (const Case& c : cases) {
         EXPECT_EQ(DaysLeft(c.expiration, kNow), c.days) << c.expiration;
     }
-    EXPECT_EQ(TimeLeftText(std::string("2024-05-06T17:00:00Z"), kNow), "Less than 2 Days");
-    EXPECT_EQ(TimeLeftText(std::string("2024-05-03T00:00:00Z"), kNow), "Less than -1 Days");
+}
+
+// The text always names a whole unit above the time left; below a day it counts hours, in the last hour
+// minutes.
+TEST(TimeLeft, TextNamesTheNextWholeUnitAboveTheTimeLeft) {
+    const struct {
+        const char* expiration;
+        const char* text;
+    } cases[] = {
+        {"2024-05-07T11:59:00Z", "Less than 3 Days"},    // a 3-day lot a minute after posting
+        {"2024-05-06T17:00:00Z", "Less than 3 Days"},    // 2 days 5 hours
+        {"2024-05-05T12:00:00Z", "Less than 2 Days"},    // exactly one day
+        {"2024-05-05T11:59:59Z", "Less than 24 Hours"},  // a second under a day
+        {"2024-05-04T17:10:00Z", "Less than 6 Hours"},   // 5 hours 10 minutes
+        {"2024-05-04T13:00:00Z", "Less than 2 Hours"},   // exactly one hour
+        {"2024-05-04T12:59:00Z", "Less than 60 Minutes"},
+        {"2024-05-04T12:14:30Z", "Less than 15 Minutes"},
+        {"2024-05-04T12:00:20Z", "Less than 1 Minute"},
+        {"2024-05-04T12:00:00Z", "Ended"},
+        {"2024-05-03T00:00:00Z", "Ended"},  // ended 36 hours ago
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimeLeftText(std::string(c.expiration), kNow), c.text) << c.expiration;
+    }
 }
 
 TEST(TimeLeft, TextsThatAreNotDateTimesGiveNoDays) {

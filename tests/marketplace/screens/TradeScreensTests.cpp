@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/config/Settings.h"
@@ -142,10 +144,20 @@ class TradeScreensTest : public test::SceneFixture {
         return label.Get()->Text;
     }
     void Click(const engine::ComponentRef<engine::Button>& button) { button.Get()->Click(); }
+    // The player types `text` into `input` and leaves it.
+    static void Enter(engine::TextInput& input, const std::string& text) {
+        input.SetText(text);
+        input.OnEndEdit.Invoke(input.Text);
+    }
     bool DialogShows(const std::string& message) {
         return Object(dialog_).ActiveSelf() && errorText_->Text == message;
     }
     bool BlockerUp() { return APIManager::Instance()->IsInputBlocked(); }
+    long BuyoutRequests() const {
+        return std::count_if(sent_.begin(), sent_.end(), [](const std::string& query) {
+            return query.rfind("mutation buyout", 0) != std::string::npos;
+        });
+    }
 
     engine::ObjectHandle dialog_;
     engine::TextLabel* errorText_ = nullptr;
@@ -177,7 +189,7 @@ TEST_F(TradeScreensTest, TheBuyListLeavesOutOwnLotsTheSearchShowsThem) {
         if (c.shown) {
             EXPECT_EQ(Text(Item(row)->usernameText), c.name);
             EXPECT_EQ(Text(Item(row)->buyoutText), "12.5");
-            EXPECT_EQ(Text(Item(row)->expirationText), "Less than 2 Days");
+            EXPECT_EQ(Text(Item(row)->expirationText), "Less than 3 Days");
         }
     }
 }
@@ -191,8 +203,9 @@ TEST_F(TradeScreensTest, BuyoutConfirmsTheLastOpenedRowAfterTheBalanceCheck) {
     answer_ = R"({"data":{"buyout":true}})";
     Click(buyout_->confirmButton);  // balance 10 covers the price 10
     Frames(3);
-    ASSERT_EQ(sent_.size(), 1u);
+    ASSERT_GE(sent_.size(), 1u);
     EXPECT_NE(sent_[0].find("\"B\""), std::string::npos) << sent_[0];
+    EXPECT_EQ(BuyoutRequests(), 1);
     EXPECT_EQ(Item(b), nullptr) << "a bought lot's row is removed";
     EXPECT_NE(Item(a), nullptr);
     EXPECT_FALSE(BlockerUp());
@@ -200,7 +213,7 @@ TEST_F(TradeScreensTest, BuyoutConfirmsTheLastOpenedRowAfterTheBalanceCheck) {
     Click(Item(a)->buyoutButton);
     Click(buyout_->confirmButton);  // 12.5 is more than 10
     Frames(3);
-    EXPECT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(BuyoutRequests(), 1);
     EXPECT_TRUE(DialogShows("Not sufficient balance."));
 }
 
@@ -236,10 +249,10 @@ TEST_F(TradeScreensTest, TheBidPopupTakesItsMinimumFromTheRowsOwnLotInEveryList)
     EXPECT_EQ(Text(bid_->titleText), "Place bid for Wood. Your bid must be greater than 4.");
     engine::TextInput& total = *bid_->totalBidInputField.Get();
     engine::TextInput& multiple = *bid_->totalQuantityInputField.Get();
-    total.SetText("3");
+    Enter(total, "3");
     EXPECT_EQ(total.Text, "4");
     EXPECT_EQ(multiple.Text, "1");
-    multiple.SetText("2");
+    Enter(multiple, "2");
     EXPECT_EQ(total.Text, "8");
 
     answer_ = R"({"data":{"bid":true}})";
@@ -285,7 +298,7 @@ TEST_F(TradeScreensTest, MyAuctionsListOwnLotsAndCancelRemovesTheRow) {
     Frames(1);
     EXPECT_EQ(Scene().Get(other), nullptr) << "another player's lot gets no row";
     AuctionItem* item = Object(mine).GetComponent<AuctionItem>();
-    EXPECT_EQ(Text(item->expirationText), "Less than 2 Days");
+    EXPECT_EQ(Text(item->expirationText), "Less than 3 Days");
     Click(item->cancelButton);
     EXPECT_EQ(Text(cancel.titleText), "Are you sure you want to cancel Wood");
     for (const char* answer : {R"({"data":{"cancelAuction":false}})", R"({"data":{"cancelAuction":true}})"}) {
@@ -375,6 +388,7 @@ TEST_F(SellFormTest, PostsOnlyAWholeQuantityFromOneToTheAmountHeld) {
     EXPECT_EQ(CreateRequests(), 0);
 
     Field(form_->itemsSoldValueInputField).SetText("3");
+    Field(form_->itemsSoldValueInputField).OnEndEdit.Invoke("3");  // the player leaves the field
     EXPECT_EQ(Field(form_->totalBuyoutValueInputField).Text, "6");
     form_->sellDurationDropdown.Get()->SetValue(1);
     answer_ = R"({"data":{"createAuction":null}})";

@@ -165,6 +165,7 @@ TEST_F(UIManagerTest, MyAuctionsWithoutAProfileAsksForItFirst) {
 }
 
 TEST_F(UIManagerTest, MyAuctionsWhenTheProfileCannotBeHadShowsTheDialog) {
+    answers_.erase("getMyProfile");
     Tab("AuctionsTab").SetIsOn(true);  // no answer scripted: the connection fails
     Settle();
     EXPECT_EQ(RequestCount("getUserAuctions"), 0);
