@@ -90,7 +90,34 @@ class MarketplaceScreensTest : public ShippedMarketplace {
         Restart();
         SignInByToken(buyer, buyerProfile);
         OpenMarketTab("BuyTab");
-        return AwaitRow(kBuyRows, "ItemName/Caption", "Plane Engine");
+        return LotOf(seller);
+    }
+    // The Buy list's row of `seller`'s lot (the service is shared by the tests: other sellers' lots of
+    // the same item are listed too).
+    engine::GameObject& LotOf(const DevPlayer& seller) {
+        engine::GameObject* found = nullptr;
+        RunUntil([&] {
+            for (engine::GameObject* row : Rows(kBuyRows)) {
+                const Halvorn::Auction& lot = row->GetComponent<Halvorn::BuyItem>()->Lot();
+                if (lot.sellerProfile && lot.sellerProfile->id == seller.userId) {
+                    found = row;
+                }
+            }
+            return found != nullptr;
+        });
+        if (found == nullptr) {
+            ADD_FAILURE() << "no lot of " << seller.userId << " in the Buy list";
+            throw std::runtime_error("the lot did not come");
+        }
+        return *found;
+    }
+    bool Listed(const std::string& lotId) {
+        for (engine::GameObject* row : Rows(kBuyRows)) {
+            if (row->GetComponent<Halvorn::BuyItem>()->Lot().id == lotId) {
+                return true;
+            }
+        }
+        return false;
     }
     static double Number(const std::string& text) {
         return Halvorn::NumberCulture::Current().ParseDouble(text).value_or(-1);
@@ -166,7 +193,11 @@ TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesTh
     PostLot("Shield", "2", "3", "1");  // the buyer's own lot, which its Buy list must leave out
     Restart();
     engine::GameObject& lot = LotOnSale(seller, buyer, false);
-    EXPECT_EQ(RowWith(kBuyRows, "ItemName/Caption", "Shield"), nullptr) << "the player's own lot is listed";
+    for (engine::GameObject* row : Rows(kBuyRows)) {
+        const Halvorn::Auction& listed = row->GetComponent<Halvorn::BuyItem>()->Lot();
+        EXPECT_NE(listed.sellerProfile->id.value_or(""), buyer.userId) << "the player's own lot is listed";
+    }
+    const std::string lotId = lot.GetComponent<Halvorn::BuyItem>()->Lot().id.value_or("");
     const double before = Number(Text(kTabbed + "Header/Balance"));
     const double price = Number(TextBelow(lot, "BuyoutButton/Price"));
     ASSERT_GT(before, price);
@@ -177,8 +208,7 @@ TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesTh
     Click(kScreens + "BuyoutPopup/Confirm");
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(Api().IsDialogShown()) << Api().ErrorMessage();
-    EXPECT_EQ(RowWith(kBuyRows, "ItemName/Caption", "Plane Engine"), nullptr)
-        << "the bought lot is still listed";
+    EXPECT_FALSE(Listed(lotId)) << "the bought lot is still listed";
     EXPECT_FALSE(Shown(kScreens + "BuyoutPopup")) << "the popup still shows the lot just bought";
     EXPECT_TRUE(RunUntil([&] {
         return Text(kTabbed + "Header/Balance") ==
@@ -256,9 +286,10 @@ TEST_F(MarketplaceScreensTest, NumberFieldsTakeNumbersAndSettleWhenLeft) {
     Click(kScreens + "BidPopup/Close");
 
     OpenSellForm("Plane Engine");
-    Type(kSellForm + "Quantity", "2.5x");
+    Type(kSellForm + "Quantity", "2.5x", false);
     EXPECT_EQ(FieldText(kSellForm + "Quantity"), "25") << "the quantity takes a decimal mark or letters";
-    EXPECT_EQ(FieldText(kSellForm + "Quantity"), "25");
+    Type(kSellForm + "Quantity", "25");
+    EXPECT_EQ(FieldText(kSellForm + "Quantity"), "20") << "more than held becomes what is held, once left";
     Type(kSellForm + "Quantity", "3");
     Type(kSellForm + "BuyoutTotal", "10");
     EXPECT_EQ(FieldText(kSellForm + "BuyoutItem"), "3.33");
@@ -286,8 +317,7 @@ TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
     Click(kTabbed + "HomeTab");
     Click(kTabbed + "BuyTab");
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(TextBelow(AwaitRow(kBuyRows, "ItemName/Caption", "Plane Engine"), "Expiration"),
-              "Less than 6 Hours");
+    EXPECT_EQ(TextBelow(LotOf(seller), "Expiration"), "Less than 6 Hours");
 }
 
 }  // namespace

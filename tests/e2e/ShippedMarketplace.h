@@ -108,9 +108,12 @@ class ShippedMarketplace : public MarketplaceServiceTest {
         ASSERT_TRUE(Settled());
     }
 
-    // The bottom bar's marketplace button, then the tab at `tab` ("BuyTab", "SellTab", ...).
+    // The bottom bar's marketplace button unless the marketplace is open, then the tab at `tab` ("BuyTab",
+    // "SellTab", ...).
     void OpenMarketTab(const std::string& tab) {
-        Click("UI/BottomBar/Button3");
+        if (!Shown(kTabbed + "Header")) {
+            Click("UI/BottomBar/Button3");
+        }
         ASSERT_TRUE(Shown(kTabbed + "Header")) << "the marketplace did not open";
         Click(kTabbed + tab);
         ASSERT_TRUE(Settled());
