@@ -320,5 +320,19 @@ TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
     EXPECT_EQ(TextBelow(LotOf(seller), "Expiration"), "Less than 6 Hours");
 }
 
+// The header's coin opens the watch-ad popup, which its "No thanks" closes.
+TEST_F(MarketplaceScreensTest, TheHeadersCoinOpensTheWatchAdPopup) {
+    if (ServiceMissing()) {
+        return;
+    }
+    SignInByToken(MakePlayer("adWatcher"), true);
+    OpenMarketTab("HomeTab");
+    Click(kTabbed + "Header/CoinIcon");
+    EXPECT_TRUE(Shown(kScreens + "WatchAds")) << "nothing in the marketplace opens the watch-ad popup";
+    Click(kScreens + "WatchAds/NoThanks");
+    EXPECT_FALSE(Shown(kScreens + "WatchAds"));
+    EXPECT_TRUE(Shown(kTabbed + "Header"));
+}
+
 }  // namespace
 }  // namespace e2e
