@@ -41,18 +41,6 @@ using Clock = std::chrono::steady_clock;
 const fs::path kContent = fs::path(SKYWARD_SOURCE_DIR) / "content";
 const std::string kMarket = "Halvorn/Screens/";
 
-std::optional<std::string> ListeningUrl(const fs::path& log, const std::string& service) {
-    std::ifstream stream(log);
-    std::string line;
-    const std::string marker = service + " listening on ";
-    while (std::getline(stream, line)) {
-        if (const auto at = line.find(marker); at != std::string::npos) {
-            return line.substr(at + marker.size());
-        }
-    }
-    return std::nullopt;
-}
-
 int leaderboards = 0;
 void CountLeaderboard(const GetHighScoresForAllPlayer&) {
     ++leaderboards;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 extern char** environ;
 
@@ -82,6 +83,9 @@ std::pair<std::string, int> ChildProcess::ReadAllOutputAndWait() {
     std::string output;
     char buffer[4096];
     for (;;) {
+        if (output_ < 0) {
+            break;  // standard output went to a log file
+        }
         const ssize_t count = ::read(output_, buffer, sizeof buffer);
         if (count > 0) {
             output.append(buffer, static_cast<std::size_t>(count));
@@ -89,8 +93,10 @@ std::pair<std::string, int> ChildProcess::ReadAllOutputAndWait() {
             break;
         }
     }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    int status = reapedStatus_;
+    if (pid_ > 0) {
+        ::waitpid(pid_, &status, 0);  // not already reaped by Running()
+    }
     pid_ = -1;
     return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
@@ -115,9 +121,22 @@ bool ChildProcess::Running() {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        reapedStatus_ = status;  // for ReadAllOutputAndWait
         return false;
     }
     return true;
+}
+
+std::optional<std::string> ListeningUrl(const std::filesystem::path& log, const std::string& service) {
+    std::ifstream stream(log);
+    std::string line;
+    const std::string marker = service + " listening on ";
+    while (std::getline(stream, line)) {
+        if (const auto at = line.find(marker); at != std::string::npos) {
+            return line.substr(at + marker.size());
+        }
+    }
+    return std::nullopt;
 }
 
 int FreeLoopbackPort() {

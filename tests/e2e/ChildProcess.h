@@ -28,7 +28,8 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    // Reads standard output until the process closes it, then waits for the exit status.
+    // Reads standard output (unless it goes to a log file) until the process closes it, then waits for
+    // the exit status (or gives the one Running() saw).
     std::pair<std::string, int> ReadAllOutputAndWait();
     // Asks the process to end (SIGTERM) and reaps it.
     void Stop();
@@ -39,7 +40,11 @@ class ChildProcess {
 
     pid_t pid_ = -1;
     int output_ = -1;
+    int reapedStatus_ = -1;  // the wait status Running() took when it saw the process end
 };
+
+// The address a service process wrote to its log as "<service> listening on <url>", once it has.
+std::optional<std::string> ListeningUrl(const std::filesystem::path& log, const std::string& service);
 
 // A loopback TCP port that was free a moment ago.
 int FreeLoopbackPort();
