@@ -9,6 +9,8 @@
 // scene-wired event lists; status messages go only to statusText.
 #pragma once
 
+#include "marketplace/client/QueryEnvelopes.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +70,10 @@ class AdManager : public engine::Component, public AdCommands {
   private:
     void InitializationCompleted();
     void RequestRewardedAd();
+    // A rewarded ad loaded for nobody (before sign-in) or for another player pays nobody: once the
+    // signed-in player is known, it is loaded again for them.
+    void OnProfileReceived(const Halvorn::Profile& profile);
+    std::string rewardedFor_;  // the player the loaded rewarded ad was asked for
     void ShowRewardedAd();
     void RequestInterstitialAd();
     void ShowInterstitialAd();

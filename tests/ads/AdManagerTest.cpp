@@ -2,6 +2,8 @@
 // the reward path of a rewarded ad watched to its end.
 #include <gtest/gtest.h>
 
+#include "marketplace/client/Events.h"
+
 #include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -168,6 +170,32 @@ TEST_F(AdManagerTest, RequestsBeforeSignInCarryAnEmptyPlayer) {
         EXPECT_EQ(fill.request.playerId, "");
         EXPECT_EQ(fill.request.accessToken, "");
     }
+}
+
+// The rewarded ad is loaded at start-up, before anyone has signed in; once the player's profile is
+// known it is loaded again for that player, whose reward it can then earn. The same player again loads
+// nothing new.
+TEST_F(AdManagerTest, ARewardedAdLoadedBeforeSignInIsLoadedAgainForThePlayer) {
+    game::GameManager::UserID.clear();
+    Frames(3);
+    const auto rewardedFor = [this](const std::string& player) {
+        int count = 0;
+        for (const RecordedFill& fill : server_->Fills()) {
+            count += fill.request.unit == manager_->RewardedUnit() && fill.request.playerId == player ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_GE(rewardedFor(""), 1);
+    Halvorn::Profile profile;
+    profile.data.emplace();
+    profile.data->getMyProfile.emplace();
+    profile.data->getMyProfile->id = "pilot-1";
+    Halvorn::Events::OnProfileReceived.Invoke(profile);
+    Frames(3);
+    EXPECT_EQ(rewardedFor("pilot-1"), 1);
+    Halvorn::Events::OnProfileReceived.Invoke(profile);
+    Frames(3);
+    EXPECT_EQ(rewardedFor("pilot-1"), 1);
 }
 
 TEST_F(AdManagerTest, FailedLoadReachesTheListsAndTheLogOnly) {
