@@ -1,6 +1,7 @@
 // The reward path: coin effects, verification report, panel 16, profile load and timed reloads.
 #include "ads/RewardVerification.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/config/Settings.h"
@@ -64,6 +65,41 @@ void ShowRewardPanel(game::GameSceneUIManager& screens) {
 
 }  // namespace
 
+std::string RewardOutcomeText(const engine::HttpResponse& response) {
+    if (response.Succeeded()) {
+        const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+        if (answer.is_object() && answer.value("credited", false) && answer.contains("amount") &&
+            answer["amount"].is_number()) {
+            const double amount = answer["amount"].get<double>();
+            char text[64];
+            std::snprintf(text, sizeof text, "%g", amount);
+            return std::string("You earned ") + text + (amount == 1 ? " coin." : " coins.");
+        }
+        return "The reward could not be checked. Please try again later.";
+    }
+    if (!response.Answered()) {
+        return "The reward could not be checked: no connection. Please try again later.";
+    }
+    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+    const std::string code = answer.is_object() ? answer.value("code", "") : "";
+    if (code == "TICKET_PLAYER" || code == "WRONG_PLAYER") {
+        return "This ad was not loaded for your account, so it could not pay. Please watch another one.";
+    }
+    if (code == "TICKET_USED") {
+        return "This ad has already paid its reward.";
+    }
+    if (code == "TICKET_EXPIRED") {
+        return "This ad was watched too long ago to pay. Please watch another one.";
+    }
+    if (response.status == 429) {
+        return "You have watched the most rewarded ads for now. Please try again later.";
+    }
+    if (response.status == 401) {
+        return "Please sign in again to earn rewards from ads.";
+    }
+    return "The reward could not be checked. Please try again later.";
+}
+
 engine::Task checkVerification(std::string viewTicket) {
     const std::string body = nlohmann::json{{"user_id", game::GameManager::UserID}}.dump();
     engine::HttpHeaders headers{{"Content-Type", "application/json"}};
@@ -87,6 +123,8 @@ engine::Task checkVerification(std::string viewTicket) {
         engine::LogInfo("Request failed. Error: " + std::string(engine::HttpFailureName(response.failure)) +
                         ": " + response.error);
     }
+    // The player is told what came of the view: the coins earned, or why it paid nothing.
+    Halvorn::APIManager::ShowFailure(RewardOutcomeText(response));
 }
 
 engine::Task ReCallProfile() {

@@ -75,3 +75,43 @@ TEST_F(RewardVerificationTest, ReloadsRunEvenWhenTheReportAnswersAfterTheLast) {
 
 }  // namespace
 }  // namespace ads::testing
+
+namespace ads {
+namespace {
+
+engine::HttpResponse Answer(long status, std::string body) {
+    engine::HttpResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
+// What the player reads after a rewarded view, for each answer of the reward verification.
+TEST(RewardOutcomeText, TellsTheCoinsEarnedOrWhyTheViewPaidNothing) {
+    const struct {
+        const char* name;
+        engine::HttpResponse response;
+        const char* text;
+    } cases[] = {
+        {"credited", Answer(200, R"({"credited":true,"amount":10})"), "You earned 10 coins."},
+        {"credited a fraction", Answer(200, R"({"credited":true,"amount":2.5})"), "You earned 2.5 coins."},
+        {"ad loaded for nobody", Answer(403, R"({"code":"TICKET_PLAYER"})"),
+         "This ad was not loaded for your account, so it could not pay. Please watch another one."},
+        {"replayed", Answer(409, R"({"code":"TICKET_USED"})"), "This ad has already paid its reward."},
+        {"expired", Answer(409, R"({"code":"TICKET_EXPIRED"})"),
+         "This ad was watched too long ago to pay. Please watch another one."},
+        {"hourly limit", Answer(429, R"({"code":"RATE_LIMITED"})"),
+         "You have watched the most rewarded ads for now. Please try again later."},
+        {"token refused", Answer(401, R"({"code":"UNAUTHENTICATED"})"),
+         "Please sign in again to earn rewards from ads."},
+        {"malformed", Answer(200, "<html>"), "The reward could not be checked. Please try again later."},
+        {"no connection", engine::HttpResponse::Failed(engine::HttpFailure::Connection, "refused"),
+         "The reward could not be checked: no connection. Please try again later."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RewardOutcomeText(c.response), c.text) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace ads
