@@ -2,6 +2,7 @@
 #include "app/Autopilot.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -9,9 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Input.h"
 #include "engine/storage/AppStorage.h"
+#include "engine/ui/UiActions.h"
 #include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/GameRandom.h"
@@ -34,6 +37,40 @@ constexpr long kFrameLimit = 60L * 240;
 // Frames between a mission's end and the next start, so the end-of-mission tasks settle.
 constexpr long kSettleFrames = 30;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Start-up has settled once it has waited for the player this long (wall time: a remembered sign-in
+// starts a moment after the splash is done and its answer comes in wall time, however fast headless
+// frames run)...
+constexpr auto kQuietTime = std::chrono::milliseconds(1500);
+// ...or, at the latest, after this long.
+constexpr auto kStartUpLimit = std::chrono::seconds(30);
+
+bool Shown(const engine::Scene& scene, std::string_view path) {
+    const engine::GameObject* object = scene.Get(scene.Find(path));
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+// Where start-up stands: signed in (home shown, the marketplace screens closed), waiting for the player
+// (the splash's continue button or the sign-in panel shown, no request holding the input blocker), or
+// still busy. A mission started while busy would be cut short by a remembered sign-in that completes
+// and sends the game home, or flown behind the splash.
+enum class StartUp { Busy, WaitingForPlayer, SignedIn };
+
+StartUp StartUpState(const engine::Scene& scene) {
+    if (!scene.Find("Halvorn").IsSet()) {
+        return StartUp::SignedIn;  // no marketplace screens: nothing to wait for
+    }
+    if (Shown(scene, "Halvorn/InputBlocker")) {
+        return StartUp::Busy;
+    }
+    const bool shellOpen = Shown(scene, "Halvorn/Screens/Splash") || Shown(scene, "Halvorn/Screens/SignIn");
+    if (Shown(scene, "UI/Home") && !shellOpen) {
+        return StartUp::SignedIn;
+    }
+    if (Shown(scene, "Halvorn/Screens/SignIn") || Shown(scene, "Halvorn/Screens/Splash/ContinueButton")) {
+        return StartUp::WaitingForPlayer;
+    }
+    return StartUp::Busy;
+}
 constexpr uint32_t kRandomSeed = 20261223;
 
 // The logical canvas is 540 x 960 points with y down; the world has its origin in the centre, y up.
@@ -202,11 +239,27 @@ void Autopilot::BeginFrame(engine::Engine& engine) {
     }
     ++frames_;
     switch (phase_) {
-        case Phase::Waiting:
-            if (frames_ > 2) {
+        case Phase::Waiting: {
+            const auto now = std::chrono::steady_clock::now();
+            if (frames_ == 1) {
+                startedAt_ = now;
+                quietSince_ = now;
+            }
+            const StartUp state = StartUpState(engine.GetScene());
+            if (state != StartUp::WaitingForPlayer) {
+                quietSince_ = now;
+            }
+            if (state == StartUp::SignedIn || now - quietSince_ >= kQuietTime ||
+                now - startedAt_ >= kStartUpLimit) {
+                // The marketplace screens (splash or sign-in) would cover the flight: close them.
+                if (Shown(engine.GetScene(), "Halvorn/Screens/Splash") ||
+                    Shown(engine.GetScene(), "Halvorn/Screens/SignIn")) {
+                    engine::UiActions::Invoke("UIManager.CloseAuctionHouse");
+                }
                 StartMission(engine);
             }
             break;
+        }
         case Phase::Flying:
             Fly(engine);
             break;

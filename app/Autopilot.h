@@ -20,9 +20,12 @@
 //          plane flown, one at a time;
 //   maxed  the weaving finger and the support buttons with every statistic of the current plane at its
 //          top level, so the run shows the whole mission rather than the state of a saved game.
-// Every pilot has the listed missions unlocked. Once every mission has ended it quits the app.
+// Every pilot has the listed missions unlocked. Once every mission has ended it quits the app. The first
+// mission starts once start-up has settled (the splash done, no sign-in under way, home or the sign-in
+// panel shown; the marketplace screens are then closed), windowed as headless.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -76,6 +79,8 @@ class Autopilot : public engine::EngineSystem {
     std::size_t ended_ = 0;
     Phase phase_ = Phase::Waiting;
     long frames_ = 0;
+    std::chrono::steady_clock::time_point startedAt_;
+    std::chrono::steady_clock::time_point quietSince_;  // start-up has waited for the player since
     bool pressed_ = false;
     game::ResourceVector totalsBefore_{};
     std::vector<int32_t> collected_;

@@ -268,5 +268,28 @@ TEST_F(Journey, SignOutAndRememberMe) {
              {{"signed-in-by-itself", "", "wait:1800:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"}});
 }
 
+// Autoplay after a start with remembered credentials: the autopilot waits until the remembered sign-in
+// has completed (which shows home) before it flies, so the mission is flown to its end rather than cut
+// short at the start.
+TEST_F(Journey, AutoplayWaitsForTheRememberedSignIn) {
+    if (Missing()) {
+        return;
+    }
+    const std::string email = Email("autopilot");
+    MakeAccount(email);
+    PlayGame("7-autoplay-remembered", "game", SignIn(email, kPassword, true));
+    auto game = e2e::ChildProcess::Start(
+        SKYWARD_EXECUTABLE, {"--headless", "--autoplay", "0:1", "--data-dir", (root_ / "game").string()},
+        services_->GameEnvironment(), SKYWARD_SOURCE_DIR);
+    ASSERT_TRUE(game.has_value());
+    const auto [output, status] = game->ReadAllOutputAndWait();
+    const std::size_t summary = output.find("autoplay campaign=");
+    const std::string line = summary == std::string::npos
+                                 ? "no summary line"
+                                 : output.substr(summary, output.find('\n', summary) - summary);
+    EXPECT_EQ(status, 0) << line;
+    EXPECT_NE(line.find("outcome=win"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace journeys
