@@ -221,7 +221,7 @@ std::vector<Step> SignIn(const std::string& email, const std::string& password, 
         {"",
          "tap:" + screen + "Email\ntype:" + email + "\nkey:Tab\ntype:" + password +
              (rememberMe ? "" : "\ntap:" + screen + "RememberMe") + "\ntap:" + screen + "SignInButton",
-         "wait:1800:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
+         "wait:6000:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
     };
 }
 

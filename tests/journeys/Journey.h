@@ -3,6 +3,9 @@
 // name, the player's actions and the checks of the game's state after them; a named step keeps a
 // screenshot of the screen it ends on in <build>/journeys/<journey>/NN-name.png. A step whose actions are
 // "harness:WHAT" pauses the game until the test has done WHAT outside it (read a mailbox, ...).
+// Waits on the services' answers get bounds of several thousand frames: headless frames run as fast as
+// the machine allows while the answers come in wall time, and a loaded machine slows the services more
+// than the game.
 #pragma once
 
 #include <filesystem>

@@ -86,24 +86,24 @@ TEST_F(Journey, FirstStartSignsUpConfirmsAndSignsIn) {
          "tap:" + kSignIn + "SignUpLink\nwait:shown:Halvorn/Screens/SignUp\ntap:" + kSignUp +
              "Email\ntype:" + email + "\nkey:Tab\ntype:" + kPassword + "\nkey:Tab\ntype:" + kPassword,
          "check:text:" + kSignUp + "Email=" + email + "\ncheck:focus:" + kSignUp + "Confirm"},
-        {"signed-up", "key:Enter", "wait:1800:log:Signed up\nwait:shown:Halvorn/Screens/SignUpSuccess"},
+        {"signed-up", "key:Enter", "wait:6000:log:Signed up\nwait:shown:Halvorn/Screens/SignUpSuccess"},
         {"", "harness:confirm", ""},
         {"back-to-sign-in", "tap:Halvorn/Screens/SignUpSuccess/OkayButton",
          "wait:shown:Halvorn/Screens/SignIn"},
         {"wrong-password",
          "tap:" + kSignIn + "Email\ntype:" + email + "\ntap:" + kSignIn +
              "Password\ntype:Wrong1Password\ntap:" + kSignIn + "SignInButton",
-         "wait:1800:log:EXCEPTION\nwait:text:" + kSignIn +
+         "wait:6000:log:EXCEPTION\nwait:text:" + kSignIn +
              "Message=Something went wrong!\ncheck:shown:" + "Halvorn/Screens/SignIn\ncheck:hidden:UI/Home"},
         {"unknown-email",
          "tap:" + kSignIn + "Email\nkey:Ctrl+A\ntype:nobody-" + email + "\ntap:" + kSignIn +
              "Password\nkey:Ctrl+A\ntype:" + kPassword + "\ntap:" + kSignIn + "SignInButton",
-         "wait:1800:log:EXCEPTION\ncheck:text:" + kSignIn +
+         "wait:6000:log:EXCEPTION\ncheck:text:" + kSignIn +
              "Message=Something went wrong!\ncheck:shown:" + "Halvorn/Screens/SignIn\ncheck:hidden:UI/Home"},
         {"home",
          "tap:" + kSignIn + "Email\nkey:Ctrl+A\ntype:" + email + "\ntap:" + kSignIn +
              "Password\nkey:Ctrl+A\ntype:" + kPassword + "\ntap:" + kSignIn + "SignInButton",
-         "wait:1800:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
+         "wait:6000:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
     };
     PlayGame("1-first-start", "game", steps, [&](const std::string& what) {
         return what == "confirm" && services_->Pool({"confirm", services_->PoolUrl(), email}).has_value();
@@ -140,7 +140,7 @@ TEST_F(Journey, MissionOneIsWonAndResourcesMatchTheMarketplace) {
                   "wait:shown:UI/MissionHud\ncheck:text:UI/MissionHud/TopBar/MissionNo=2\nframes:60"},
                  {"home-again", pauseHome, "wait:shown:UI/Home\ncheck:hidden:UI/Campaigns"},
                  {"resources-loading", "tap:UI/BottomBar/Button2", "check:shown:UI/Loading"},
-                 {"resources", "", "wait:1800:hidden:UI/Loading\nwait:shown:UI/Resources"},
+                 {"resources", "", "wait:6000:hidden:UI/Loading\nwait:shown:UI/Resources"},
              });
     for (int k = 0; k < 22; ++k) {
         const std::string row = "UI/Resources/Row" + std::to_string(k);
@@ -219,7 +219,7 @@ TEST_F(Journey, EscapeTabAndEnter) {
         {"enter-on-splash", "key:Enter", "wait:shown:Halvorn/Screens/SignIn"},
         {"tab-to-password", "tap:" + kSignIn + "Email\ntype:" + email + "\nkey:Tab\ntype:" + kPassword,
          "check:focus:" + kSignIn + "Password\ncheck:text:" + kSignIn + "Email=" + email},
-        {"enter-signs-in", "key:Enter", "wait:1800:shown:UI/Home"},
+        {"enter-signs-in", "key:Enter", "wait:6000:shown:UI/Home"},
         {"escape-pauses", "tap:UI/Home/StartButton\nwait:shown:UI/MissionHud\nframes:90\nkey:Escape",
          "wait:10:shown:UI/Pause"},
         {"escape-resumes", "key:Escape", "wait:10:hidden:UI/Pause\ncheck:shown:UI/MissionHud"},
@@ -231,7 +231,7 @@ TEST_F(Journey, EscapeTabAndEnter) {
         {"purchase-popup", "tap:UI/BottomBar/Button0\nwait:shown:UI/Hangar\ntap:UI/Hangar/List/Entry1/State",
          "wait:shown:UI/PlanePurchase"},
         {"escape-closes-popup", "key:Escape", "wait:10:hidden:UI/PlanePurchase\ncheck:shown:UI/Hangar"},
-        {"market", "tap:UI/BottomBar/Button3", "wait:600:shown:Halvorn/Screens/Tabbed"},
+        {"market", "tap:UI/BottomBar/Button3", "wait:3000:shown:Halvorn/Screens/Tabbed"},
         {"escape-closes-market", "key:Escape", "wait:60:hidden:Halvorn/Screens/Tabbed"},
     };
     PlayGame("5-desktop-keys", "game", steps);
@@ -249,11 +249,11 @@ TEST_F(Journey, SignOutAndRememberMe) {
     PlayGame("6-sign-out-1", "game",
              Then(SignIn(email, kPassword, true),
                   {
-                      {"market", "tap:UI/BottomBar/Button3", "wait:600:shown:Halvorn/Screens/Tabbed"},
+                      {"market", "tap:UI/BottomBar/Button3", "wait:3000:shown:Halvorn/Screens/Tabbed"},
                       {"signed-out",
                        "wait:shown:" + tabbed + "HomeTab/Selected/HomeInfo/SignOutButton\ntap:" + tabbed +
                            "HomeTab/Selected/HomeInfo/SignOutButton",
-                       "wait:1800:log:Logged out "
+                       "wait:6000:log:Logged out "
                        "successfully!\nwait:shown:Halvorn/Screens/SignIn\ncheck:hidden:UI/Home"},
                   }));
     const std::vector<Step> staysOut = {
@@ -265,7 +265,7 @@ TEST_F(Journey, SignOutAndRememberMe) {
     PlayGame("6-sign-out-2-no-remember", "game", Then(staysOut, {SignIn(email, kPassword, false).back()}));
     PlayGame("6-sign-out-3-remember", "game", Then(staysOut, {SignIn(email, kPassword, true).back()}));
     PlayGame("6-sign-out-4-next-start", "game",
-             {{"signed-in-by-itself", "", "wait:1800:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"}});
+             {{"signed-in-by-itself", "", "wait:6000:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"}});
 }
 
 // Autoplay after a start with remembered credentials: the autopilot waits until the remembered sign-in
