@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/render/LogicalScreen.h"
 
@@ -24,24 +25,16 @@ Uint8 Channel(float value) {
 // A title bar's height where the window manager has not told the decorations yet.
 constexpr int kAssumedTitleBarHeight = 40;
 
-// Resizes the new window to fit the usable area of its display, decorations included, and centres it.
-void FitWindowToDisplay(SDL_Window* window) {
+// The window size that fits the usable area of the first display, decorations included: the window
+// is made at that size, so that it is centred by its real size (an X11 window centred at 540x960 and
+// resized afterwards keeps the first position, its top above a laptop's screen). The decorations are
+// not known before the window exists: a title bar is assumed.
+std::optional<WindowSize> SizeToFitDisplay() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0 ||
-        usable.h <= 0) {
-        return;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) {
+        return std::nullopt;
     }
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + bottom == 0) {
-        top = kAssumedTitleBarHeight;
-    }
-    const WindowSize size = WindowSizeToFit(usable.w, usable.h, left + right, top + bottom);
-    SDL_SetWindowSize(window, size.width, size.height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window)),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window)));
+    return WindowSizeToFit(usable.w, usable.h, 0, kAssumedTitleBarHeight);
 }
 
 }  // namespace
@@ -63,13 +56,14 @@ IoResult<std::unique_ptr<Display>> Display::Open(const DisplayOptions& options) 
 
     const Uint32 windowFlags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+    WindowSize size{options.windowWidth, options.windowHeight};
+    if (!options.headless && options.fitToDisplay) {
+        size = SizeToFitDisplay().value_or(size);
+    }
     display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.windowWidth, options.windowHeight, windowFlags);
+                                        size.width, size.height, windowFlags);
     if (display->window_ == nullptr) {
         return SdlError("cannot open window");
-    }
-    if (!options.headless && options.fitToDisplay) {
-        FitWindowToDisplay(display->window_);
     }
     const Uint32 rendererFlags =
         SDL_RENDERER_TARGETTEXTURE | (options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
