@@ -132,8 +132,8 @@ concept ReferenceField = requires(const M& member) {
 struct FieldInfo {
     std::string name;
     FieldSetter set;
-    UnsetReferenceCount unsetReferences;  // reference fields only
-    bool optional = false;                // a reference the component works without
+    UnsetReferenceCount unsetReferences{};  // reference fields only
+    bool optional = false;                  // a reference the component works without
 };
 
 struct ComponentType {
