@@ -36,16 +36,11 @@ void BidPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
     // The balance check needs the profile, which a sign-in by token has not asked for yet.
     shell->WithProfile([row, popup, amount = *total](const GetMyProfile& me) {
         const BuyItem* item = row.Get();
+        if (!PaymentCleared(item, me, amount)) {
+            return;
+        }
         AuctionHouse* house = AuctionHouse::Instance();
         UIManager* ui = UIManager::instance;
-        if (item == nullptr || house == nullptr || ui == nullptr) {
-            APIManager::BlockInput(false);
-            return;
-        }
-        if (item->List() == AuctionList::Buy && !CanAfford(me.balance, amount)) {
-            APIManager::ShowFailure(kNotSufficientBalance);
-            return;
-        }
         APIManager::BlockInput(true);
         ui->StartIndependentTask(house->Bid(item->Lot().id.value_or(""), static_cast<float>(amount),
                                             [row, popup](const std::optional<::Bid>& answer) {

@@ -24,17 +24,12 @@ void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
     const engine::ObjectRef popup(GetScene(), Handle());
     shell->WithProfile([row, popup](const GetMyProfile& me) {
         const BuyItem* item = row.Get();
+        // The lot's own price, in double precision: the text may be rounded or in another culture.
+        if (!PaymentCleared(item, me, item != nullptr ? item->Lot().buyout : 0.0)) {
+            return;
+        }
         AuctionHouse* house = AuctionHouse::Instance();
         UIManager* ui = UIManager::instance;
-        if (item == nullptr || house == nullptr || ui == nullptr) {
-            APIManager::BlockInput(false);
-            return;
-        }
-        // The lot's own price, in double precision: the text may be rounded or in another culture.
-        if (item->List() == AuctionList::Buy && !CanAfford(me.balance, item->Lot().buyout)) {
-            APIManager::ShowFailure(kNotSufficientBalance);
-            return;
-        }
         APIManager::BlockInput(true);
         ui->StartIndependentTask(
             house->Buyout(item->Lot().id.value_or(""), [row, popup](const std::optional<::Buyout>& answer) {
@@ -45,6 +40,18 @@ void BuyoutPopup::Confirm(const engine::ComponentRef<BuyItem>& row) {
                 }
             }));
     });
+}
+
+bool PaymentCleared(const BuyItem* item, const GetMyProfile& me, double amount) {
+    if (item == nullptr || AuctionHouse::Instance() == nullptr || UIManager::instance == nullptr) {
+        APIManager::BlockInput(false);
+        return false;
+    }
+    if (item->List() == AuctionList::Buy && !CanAfford(me.balance, amount)) {
+        APIManager::ShowFailure(kNotSufficientBalance);
+        return false;
+    }
+    return true;
 }
 
 void RefreshHeaderBalance() {

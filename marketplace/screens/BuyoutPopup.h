@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
+#include "marketplace/client/ProfileRecords.h"
 #include "marketplace/screens/LotPopup.h"
 
 namespace Halvorn {
@@ -18,5 +19,10 @@ class BuyoutPopup : public LotPopup {
 
 // Asks for the profile again without the blocker; its answer brings the header's balance up to date.
 void RefreshHeaderBalance();
+
+// Whether a payment of `amount` for the row's lot may go out: the row, the auction house and the shell
+// still live, and a lot of the Buy list is within the player's balance. Otherwise the input blocker is
+// lowered (a short balance says so first) and the answer is false.
+bool PaymentCleared(const BuyItem* item, const GetMyProfile& me, double amount);
 
 }  // namespace Halvorn
