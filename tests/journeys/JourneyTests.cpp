@@ -2,74 +2,14 @@
 // step, played by the built game against the real local marketplace and user pool. Screenshots of the
 // screens are kept in <build>/journeys/. Skipped when node cannot start the services, failed instead
 // where the services are required (make test).
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
-#include "tests/e2e/ServicesRequired.h"
-#include "tests/journeys/Journey.h"
+#include "tests/journeys/JourneyTest.h"
 
 namespace journeys {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string kSignIn = "Halvorn/Screens/SignIn/";
-const std::string kSignUp = "Halvorn/Screens/SignUp/";
-const std::string kPassword = "Skyward1Salvage";
-
-class Journey : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        std::string problem;
-        services_ = Services::Start(problem).release();
-        if (services_ == nullptr) {
-            problem_ = new std::string(problem);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete services_;
-        services_ = nullptr;
-        delete problem_;
-        problem_ = nullptr;
-    }
-    void SetUp() override {
-        if (services_ == nullptr) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services are not available: " << *problem_;
-        }
-        root_ = fs::temp_directory_path() / ("skyward-journey-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-    bool Missing() const { return IsSkipped() || HasFatalFailure(); }
-
-    std::string Email(const std::string& who) const {
-        return who + "-" + std::to_string(getpid()) + "@example.com";
-    }
-    // A confirmed account made outside the game, as if the player had signed up before.
-    void MakeAccount(const std::string& email) {
-        ASSERT_TRUE(services_->Pool({"account", services_->PoolUrl(), email, kPassword}).has_value());
-    }
-    GameRun PlayGame(const std::string& journey, const std::string& data, const std::vector<Step>& steps,
-                     const std::function<bool(const std::string&)>& harness = {}) {
-        GameRun run = Play(*services_, journey, root_ / data, steps, harness);
-        EXPECT_EQ(run.status, 0) << run.problem;
-        return run;
-    }
-    static std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
-        first.insert(first.end(), more.begin(), more.end());
-        return first;
-    }
-
-    static inline Services* services_ = nullptr;
-    static inline std::string* problem_ = nullptr;
-    fs::path root_;
-};
 
 // 1. First start: the splash, sign up through the form, confirm with the code from the mailbox, then a
 // wrong password and an unknown e-mail stay on the sign-in panel with their message, and the right

@@ -124,6 +124,13 @@ def panel(name, index, children):
     return obj(name, (0, 0), children=children, active=False, oid="panel%d" % index)
 
 
+def back_home():
+    """The back arrow in the top left corner of a screen reached from the bottom bar: it goes home, as the
+    phone's back button and Escape do."""
+    return round_button("BackButton", (-215, 400), "icon_back", [ui("GameHomeButtonClick")],
+                        sprite="button_round_secondary", size=72)
+
+
 # ---- panels ----
 
 def home_panel():
@@ -148,7 +155,7 @@ def campaigns_panel():
                          [obj("Strip", (0, -90), [image("panel_dark", [200, 40], raycast=False, Border=16)]),
                           text("Progress", (0, -90), "1 / 10", size=24, bold=True, color=GOLD, box=(190, 34),
                                outline=2)]))
-    return panel("Campaigns", 1, [title("CAMPAIGNS", 395), text("Subtitle", (0, 345), "Choose where to fly",
+    return panel("Campaigns", 1, [back_home(), title("CAMPAIGNS", 395), text("Subtitle", (0, 345), "Choose where to fly",
                                                                    size=22, box=(500, 30), outline=2)] + cards)
 
 
@@ -162,7 +169,7 @@ def resources_panel():
             text("Name", (-8, 0), name, size=15, box=(140, 30), align="Left"),
             text("Count", (92, 0), "000", size=22, bold=True, color=GOLD, box=(70, 30), align="Right"),
         ]))
-    return panel("Resources", 3, [title("RESOURCES", 395)] + rows)
+    return panel("Resources", 3, [back_home(), title("RESOURCES", 395)] + rows)
 
 
 def support_button(name, position, glyph, action, gauge_id):
@@ -717,6 +724,9 @@ def write(path, data, keep_existing=False):
 # Desktop keys: Escape presses the back, close, pause or resume button of what is on top; Enter confirms
 # a purchase popup. The UI presses only a button nothing is drawn over (key_buttons.py marks them).
 KEY_BUTTONS = {
+    "UI/Campaigns/BackButton": "escape",
+    "UI/Hangar/BackButton": "escape",
+    "UI/Resources/BackButton": "escape",
     "UI/MissionHud/TopBar/PauseButton": "escape",
     "UI/Pause/Box/ResumeButton": "escape",
     "UI/Settings/HomeButton": "escape",

@@ -2,7 +2,7 @@
 upgrade rows (panel 9), the upgrade cost popup (panel 10) and the purchase popup (panel 11), and the
 GameSceneUIManager fields that point into them. build_scene.py places these panels in the scene.
 """
-from build_scene import (GOLD, RESOURCES, button, card, comp, dim, icon, image, obj, panel, round_button,
+from build_scene import (GOLD, RESOURCES, back_home, button, card, comp, dim, icon, image, obj, panel, round_button,
                          text, title, ui)
 
 PLANE_COUNT = 6
@@ -56,6 +56,7 @@ def list_entry(i):
 
 def list_panel():
     return panel("Hangar", 2, [
+        back_home(),
         title("HANGAR", 395),
         text("Subtitle", (0, 345), "Tap a plane for its details and upgrades", size=20, box=(500, 30),
              outline=2),
