@@ -1,8 +1,6 @@
 // AdManager: commands, SDK start-up, the three kinds of ads and the relays of their events.
 #include "ads/AdManager.h"
 
-#include "marketplace/client/Events.h"
-
 #include "ads/RewardVerification.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Log.h"
@@ -26,7 +24,7 @@ void AdManager::Awake() {
 }
 
 void AdManager::OnDestroy() {
-    Halvorn::Events::OnProfileReceived.RemoveListener(this, &AdManager::OnProfileReceived);
+    rewardedPlayer_.StopListening();
     relay_.End();
     if (instance == this) {
         instance = nullptr;
@@ -36,16 +34,7 @@ void AdManager::OnDestroy() {
 void AdManager::InitializationCompleted() {
     DestroyBannerAd();
     RequestRewardedAd();
-    Halvorn::Events::OnProfileReceived.AddListener(this, &AdManager::OnProfileReceived);
-}
-
-void AdManager::OnProfileReceived(const Halvorn::Profile& profile) {
-    const std::string player =
-        profile.data && profile.data->getMyProfile ? profile.data->getMyProfile->id.value_or("") : "";
-    if (!player.empty() && player != rewardedFor_) {
-        game::GameManager::UserID = player;
-        RequestRewardedAd();
-    }
+    rewardedPlayer_.Listen();
 }
 
 void AdManager::ButtonClick(std::string_view whichCase) {
@@ -102,7 +91,7 @@ void AdManager::AttachRelays(FullScreenAd& ad, std::string_view kindName) {
 
 void AdManager::RequestRewardedAd() {
     Status("Requesting Rewarded Ad.");
-    rewardedFor_ = game::GameManager::UserID;
+    rewardedPlayer_.LoadingForCurrentPlayer();
     rewardedAd = std::make_unique<RewardedAd>(rewardedUnit_);
     AttachRelays(*rewardedAd, "Rewarded");
     rewardedAd->OnUserEarnedReward.Add([this, poster = relay_.Poster()](const Reward& reward) {

@@ -9,8 +9,6 @@
 // scene-wired event lists; status messages go only to statusText.
 #pragma once
 
-#include "marketplace/client/QueryEnvelopes.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +17,7 @@
 #include "ads/AdCommands.h"
 #include "ads/MainThreadRelay.h"
 #include "ads/MobileAds.h"
+#include "ads/RewardedAdPlayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/References.h"
 #include "engine/render/TextLabel.h"
@@ -70,10 +69,6 @@ class AdManager : public engine::Component, public AdCommands {
   private:
     void InitializationCompleted();
     void RequestRewardedAd();
-    // A rewarded ad loaded for nobody (before sign-in) or for another player pays nobody: once the
-    // signed-in player is known, it is loaded again for them.
-    void OnProfileReceived(const Halvorn::Profile& profile);
-    std::string rewardedFor_;  // the player the loaded rewarded ad was asked for
     void ShowRewardedAd();
     void RequestInterstitialAd();
     void ShowInterstitialAd();
@@ -90,6 +85,8 @@ class AdManager : public engine::Component, public AdCommands {
     std::string rewardedUnit_{testRewardedAdId};
     std::string interstitialUnit_{testInterstitialAdId};
     MainThreadRelay relay_;
+    // The rewarded ad is loaded again for each player who signs in.
+    RewardedAdPlayer rewardedPlayer_{[this] { RequestRewardedAd(); }};
 };
 
 }  // namespace ads

@@ -64,6 +64,7 @@ void AdNetworkManagement::Awake() {
 }
 
 void AdNetworkManagement::OnDestroy() {
+    rewardedPlayer_.StopListening();
     relay_.End();
     listener_.reset();
     if (instance == this) {
@@ -104,6 +105,7 @@ void AdNetworkManagement::TellPlayer() const {
 void AdNetworkManagement::OnInitializationComplete() {
     engine::LogInfo("initialized ad complete");
     ButtonClick(REQUEST_REWARDED_AD);
+    rewardedPlayer_.Listen();
 }
 
 void AdNetworkManagement::OnInitializationFailed(InitializationError error, const std::string&) {
@@ -112,6 +114,11 @@ void AdNetworkManagement::OnInitializationFailed(InitializationError error, cons
 
 void AdNetworkManagement::RewardLoadAd() {
     engine::LogInfo("Loading Ad: " + RewardAdID);
+    LoadRewardedPlacement();
+}
+
+void AdNetworkManagement::LoadRewardedPlacement() {
+    rewardedPlayer_.LoadingForCurrentPlayer();
     TellPlayer();
     VideoAds::Load(RewardAdID, listener_);
 }
@@ -173,8 +180,7 @@ void AdNetworkManagement::OnShowComplete(const std::string& placementId, ShowCom
         return;
     }
     GiveAdReward(*this, viewTicket);
-    TellPlayer();
-    VideoAds::Load(RewardAdID, listener_);
+    LoadRewardedPlacement();
 }
 
 }  // namespace ads

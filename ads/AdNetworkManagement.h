@@ -10,6 +10,7 @@
 
 #include "ads/AdCommands.h"
 #include "ads/MainThreadRelay.h"
+#include "ads/RewardedAdPlayer.h"
 #include "ads/VideoAds.h"
 #include "engine/core/Component.h"
 
@@ -44,6 +45,8 @@ class AdNetworkManagement : public engine::Component, public AdCommands {
     class Listener;
 
     void RewardLoadAd();
+    // Loads the rewarded placement for the signed-in player (no log line).
+    void LoadRewardedPlacement();
     void RewardShowAd();
     void InterstitalLoadAd();
     void InterstitalShowAd();
@@ -55,6 +58,8 @@ class AdNetworkManagement : public engine::Component, public AdCommands {
 
     MainThreadRelay relay_;
     std::shared_ptr<Listener> listener_;
+    // The rewarded placement is loaded again for each player who signs in.
+    RewardedAdPlayer rewardedPlayer_{[this] { RewardLoadAd(); }};
 };
 
 }  // namespace ads

@@ -8,7 +8,9 @@
 #include "engine/config/Settings.h"
 #include "engine/core/GameObjectInl.h"
 #include "engine/ui/UiActions.h"
+#include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
+#include "marketplace/client/Events.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace ads::testing {
@@ -77,6 +79,41 @@ TEST_F(AdNetworkManagementTest, CompletedRewardedVideoRunsTheRewardPathAndLoadsA
     EXPECT_EQ(engine::FindHeader(rewards[0].request.headers, "X-Ad-View-Ticket"), "ticket-1");
     // The load at start-up, the one after the show command and the one after the reward.
     EXPECT_EQ(server_->Fills().size(), 3u);
+}
+
+// The rewarded placement is loaded at start-up, before anyone has signed in; once the player's profile
+// is known it is loaded again for that player, whose reward it can then earn. The same player again
+// loads nothing new; the next player signed in on the device gets an ad of their own.
+TEST_F(AdNetworkManagementTest, ARewardedPlacementLoadedBeforeSignInIsLoadedAgainForThePlayer) {
+    game::GameManager::UserID.clear();
+    Start();
+    const auto rewardedFor = [this](const std::string& player) {
+        int count = 0;
+        for (const RecordedFill& fill : server_->Fills()) {
+            count += fill.request.unit == "Rewarded_Android" && fill.request.playerId == player ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(rewardedFor(""), 1);
+    const auto announce = [](const std::string& player) {
+        Halvorn::Profile profile;
+        profile.data.emplace();
+        profile.data->getMyProfile.emplace();
+        profile.data->getMyProfile->id = player;
+        Halvorn::Events::OnProfileReceived.Invoke(profile);
+    };
+    const struct {
+        std::string announced;
+        int pilotOne;
+        int pilotTwo;
+    } cases[] = {{"pilot-1", 1, 0}, {"pilot-1", 1, 0}, {"pilot-2", 1, 1}};
+    for (const auto& step : cases) {
+        announce(step.announced);
+        Frames(3);
+        EXPECT_EQ(rewardedFor("pilot-1"), step.pilotOne) << step.announced;
+        EXPECT_EQ(rewardedFor("pilot-2"), step.pilotTwo) << step.announced;
+    }
+    EXPECT_EQ(game::GameManager::UserID, "pilot-2");
 }
 
 TEST_F(AdNetworkManagementTest, SkippedVideoGivesNothing) {
