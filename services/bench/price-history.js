@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // The price-history query at a million stored sales: 1,000,000 settled lots over the 22 items of the
 // game and the last 365 days, plus one busy item with 100,000 sales inside the 30-day window. Times
-// the query for an ordinary item and for the busy one, each against a bare floor measured side by side
-// in the same run: a COUNT of the same rows through the same index (the least any answer has to read),
-// and, for scale, the same query with the (item, time) index dropped. Prints medians of repeated runs
-// and the ratios. SQLite, then PostgreSQL when DATABASE_URL is set.
+// the query for an ordinary item and for the busy one, each against bare floors measured side by side
+// in the same run: reading the same day summaries without working them out (the least the answer has
+// to read), and a COUNT of the item's sales of the window through the sales' (item, time) index (the
+// least an answer made from the sales themselves would read). Prints medians of repeated runs and the
+// ratios. SQLite, then PostgreSQL when DATABASE_URL is set.
 //   node services/bench/price-history.js [--sales 1000000] [--runs 15]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,7 +16,7 @@ import pg from 'pg';
 import { loadConfig } from '../common/config.js';
 import { openStorage } from '../common/storage/Storage.js';
 import { marketplaceMigrations } from '../marketplace/migrations.js';
-import { dayMs, priceHistory } from '../marketplace/PriceHistory.js';
+import { buildSaleDays, dayMs, priceHistory } from '../marketplace/PriceHistory.js';
 
 const { values } = parseArgs({ options: { sales: { type: 'string', default: '1000000' }, runs: { type: 'string', default: '15' } }, strict: false });
 const salesCount = Math.min(Math.max(Number(values.sales) || 1_000_000, 1000), 5_000_000);
@@ -23,7 +24,7 @@ const runs = Math.min(Math.max(Number(values.runs) || 15, 3), 200);
 const catalogue = JSON.parse(fs.readFileSync(new URL('../marketplace/catalogue.json', import.meta.url), 'utf8'));
 const itemIds = catalogue.games[0].items.map((item) => item.itemId);
 const gameId = catalogue.games[0].id;
-const busyItem = itemIds[4];
+export const busyItem = itemIds[4];
 export const ordinaryItem = itemIds[9];
 const now = Date.UTC(2026, 11, 24, 12);
 
@@ -80,7 +81,9 @@ export async function seedSales(storage, count, now) {
   await seed(storage, dialect, 'S', spread, `n % ${itemIds.length}`, `${now} - (n * ${Math.floor((365 * dayMs) / spread)})`);
   // The busy item: many sales inside the window.
   await seed(storage, dialect, 'B', busy, '4', `${now} - (n * ${Math.floor((29 * dayMs) / busy)})`);
-  if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
+  // The day summaries of these sales, as the migration makes them for sales stored before them.
+  await storage.transaction(buildSaleDays);
+  if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales; ANALYZE market_sale_days'));
 }
 
 async function run(label, env) {
@@ -95,29 +98,24 @@ async function run(label, env) {
     const stored = await storage.read((tx) => tx.get('SELECT COUNT(*) AS n FROM market_sales'));
     console.log(`${label}: ${Number(stored.n)} sales stored in ${((Date.now() - seedStart) / 1000).toFixed(1)} s; median of ${runs} runs each`);
     const start = Math.floor(now / dayMs) * dayMs - 29 * dayMs;
-    const floor = (itemId) =>
+    const days = (itemId) =>
+      storage.read((tx) => tx.all('SELECT day, sales, units, prices FROM market_sale_days WHERE item_id = ? AND day >= ?', [itemId, start]));
+    const count = (itemId) =>
       storage.read((tx) => tx.get('SELECT COUNT(*) AS n, SUM(quantity) AS units FROM market_sales WHERE item_id = ? AND sold_at >= ?', [itemId, start]));
     const history = (itemId) => storage.read((tx) => priceHistory(tx, itemId, { days: 30, now }));
-    const results = {};
     for (const [name, itemId] of [
       ['ordinary item', ordinaryItem],
       ['busy item', busyItem],
     ]) {
-      const bare = await timed(() => floor(itemId));
+      const bare = await timed(() => days(itemId));
+      const counted = await timed(() => count(itemId));
       const query = await timed(() => history(itemId));
-      results[name] = query.ms;
       console.log(
-        `  ${name}: ${query.answer.sales} sales in the window; price history ${query.ms.toFixed(2)} ms, ` +
-          `bare indexed count ${bare.ms.toFixed(2)} ms, ratio ${(query.ms / bare.ms).toFixed(1)}`,
+        `  ${name}: ${query.answer.sales} sales in the window; price history ${query.ms.toFixed(2)} ms; ` +
+          `bare read of its ${bare.answer.length} day rows ${bare.ms.toFixed(2)} ms, ratio ${(query.ms / bare.ms).toFixed(1)}; ` +
+          `bare indexed count of its sales ${counted.ms.toFixed(2)} ms, ratio ${(query.ms / counted.ms).toFixed(2)}`,
       );
     }
-    await storage.transaction((tx) => tx.exec('DROP INDEX market_sales_by_item'));
-    if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales'));
-    const unindexed = await timed(() => history(ordinaryItem));
-    console.log(
-      `  without the (item, time) index: ordinary item ${unindexed.ms.toFixed(2)} ms, ` +
-        `${(unindexed.ms / results['ordinary item']).toFixed(0)} times the indexed query`,
-    );
   } finally {
     await storage.close();
     fs.rmSync(dataDir, { recursive: true, force: true });

@@ -28,7 +28,7 @@ import { loadOrCreateSigningKey } from '../common/tokens/SigningKey.js';
 import { TokenIssuer } from '../common/tokens/Tokens.js';
 import { openStorage } from '../common/storage/Storage.js';
 import { gameIds, marketplaceMigrations } from '../marketplace/migrations.js';
-import { ordinaryItem, seedSales } from './price-history.js';
+import { busyItem, ordinaryItem, seedSales } from './price-history.js';
 
 const { values } = parseArgs({
   options: {
@@ -59,6 +59,7 @@ function clientBody(name, args) {
 
 const listBody = clientBody('getAuctionsbyGame', `gameId: "${gameId}", limit: 10`);
 const historyBody = clientBody('getPriceHistory', `itemId: "${ordinaryItem}", days: 30`);
+const busyHistoryBody = clientBody('getPriceHistory', `itemId: "${busyItem}", days: 30`);
 const sellBody = clientBody('createAuction', `newAuction: {gameId: "${gameId}", itemId: "${wood}", auctionDuration: 7, bid: 1.0, buyout: 50.0, quantity: 1}`);
 
 // The next bid: lots in turn, each bid a hundredth above the last one sent for that lot, by a player
@@ -74,6 +75,22 @@ function nextBid(state) {
 
 function randomPlayer(state) {
   return Math.floor(state.random() * playerCount);
+}
+
+// A million settled sales (a tenth of them of one busy item inside the window), once per run.
+async function seedMillionSales({ config, post, state }) {
+  if (!state.salesSeeded) {
+    const storage = await openStorage(config, { migrations: marketplaceMigrations });
+    try {
+      await seedSales(storage, 1_000_000, Date.now());
+    } finally {
+      await storage.close();
+    }
+    state.salesSeeded = true;
+  }
+  // The seeding outlasts the server's keep-alive: the first request after it may meet a socket the
+  // server has closed meanwhile, so one is sent and its failure dropped.
+  await post(0, historyBody, 'history').catch(() => {});
 }
 
 export const scenarios = [
@@ -114,19 +131,16 @@ export const scenarios = [
   {
     name: 'history',
     label: 'price history of an item (getPriceHistory, 30 days) among a million stored sales',
-    async seed({ config, post }) {
-      const storage = await openStorage(config, { migrations: marketplaceMigrations });
-      try {
-        await seedSales(storage, 1_000_000, Date.now());
-      } finally {
-        await storage.close();
-      }
-      // The seeding outlasts the server's keep-alive: the first request after it may meet a socket the
-      // server has closed meanwhile, so one is sent and its failure dropped.
-      await post(0, historyBody, 'history').catch(() => {});
-    },
+    seed: seedMillionSales,
     kinds: () => [{ kind: 'history', player: 0, body: historyBody }],
     next: (state) => ({ kind: 'history', player: randomPlayer(state), body: historyBody }),
+  },
+  {
+    name: 'busy',
+    label: 'price history of a busy item (100,000 sales in the 30 days) among a million stored sales',
+    seed: seedMillionSales,
+    kinds: () => [{ kind: 'busy', player: 0, body: busyHistoryBody }],
+    next: (state) => ({ kind: 'busy', player: randomPlayer(state), body: busyHistoryBody }),
   },
 ];
 

@@ -4,9 +4,11 @@
 // The answer has one bucket per day of the window, days without sales included (no prices, 0 units),
 // so it never holds more than 30 buckets however many sales there were.
 //
-// Sales are kept in market_sales, one row per settled lot, written when the lot settles. The index
-// (item_id, sold_at, price, quantity) covers the query: the database reads the item's rows of the
-// window from the index alone and never touches the sales of other items or older days.
+// Sales are kept in market_sales, one row per settled lot, written when the lot settles. Beside it,
+// market_sale_days keeps one row per item and UTC day with a sale: the day's sales, units and every
+// unit price sold that day, sorted, each with how many sales were at that price. The row is updated in
+// the transaction that records the sale, so the query reads at most one row per day of the window (30
+// for an item however busy) and still gives exact medians.
 //
 // A sale's unit price is the lot's price divided by its units. The median is that of the sales (each
 // settled lot counts once): the middle unit price, or the mean of the two middle ones. Prices are
@@ -16,78 +18,158 @@ import { badInput, wholeNumber } from './Arguments.js';
 export const maxHistoryDays = 30;
 export const dayMs = 24 * 3600 * 1000;
 
-// Records a settled lot: its lot price (cents) and units.
-export function recordSale(tx, { auctionId, itemId, priceCents, quantity, now }) {
-  return tx.run('INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity) VALUES (?, ?, ?, ?, ?)', [
+// A day's prices: entries of 12 bytes, a unit price in cents (float64) and its number of sales
+// (uint32), little-endian, in rising order of price.
+const entryBytes = 12;
+
+export function decodePrices(blob) {
+  const bytes = blob ? Buffer.from(blob) : Buffer.alloc(0);
+  if (bytes.length % entryBytes !== 0) throw new Error('a day of sales is stored damaged');
+  const prices = [];
+  for (let at = 0; at < bytes.length; at += entryBytes) {
+    prices.push({ unit: bytes.readDoubleLE(at), count: bytes.readUInt32LE(at + 8) });
+  }
+  return prices;
+}
+
+export function encodePrices(prices) {
+  const bytes = Buffer.alloc(prices.length * entryBytes);
+  prices.forEach(({ unit, count }, i) => {
+    bytes.writeDoubleLE(unit, i * entryBytes);
+    bytes.writeUInt32LE(count, i * entryBytes + 8);
+  });
+  return bytes;
+}
+
+// The sorted prices with one more sale at `unit`.
+function withSale(prices, unit) {
+  let low = 0;
+  let high = prices.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (prices[middle].unit < unit) low = middle + 1;
+    else high = middle;
+  }
+  if (low < prices.length && prices[low].unit === unit) prices[low] = { unit, count: prices[low].count + 1 };
+  else prices.splice(low, 0, { unit, count: 1 });
+  return prices;
+}
+
+const dayOf = (ms) => Math.floor(ms / dayMs) * dayMs;
+
+// Records a settled lot: its lot price (cents) and units, and adds it to its item's day.
+export async function recordSale(tx, { auctionId, itemId, priceCents, quantity, now }) {
+  await tx.run('INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity) VALUES (?, ?, ?, ?, ?)', [
     auctionId,
     itemId,
     now,
     priceCents,
     quantity,
   ]);
+  const day = dayOf(now);
+  // The row is made first and then locked, so two sales of one item on one day in two transactions
+  // never both start from an empty day.
+  await tx.run(
+    'INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (?, ?, 0, 0, ?) ON CONFLICT (item_id, day) DO NOTHING',
+    [itemId, day, Buffer.alloc(0)],
+  );
+  const row = await tx.get(`SELECT prices FROM market_sale_days WHERE item_id = ? AND day = ?${tx.forUpdate}`, [itemId, day]);
+  const prices = withSale(decodePrices(row.prices), priceCents / quantity);
+  await tx.run('UPDATE market_sale_days SET sales = sales + 1, units = units + ?, prices = ? WHERE item_id = ? AND day = ?', [
+    quantity,
+    encodePrices(prices),
+    itemId,
+    day,
+  ]);
+}
+
+// Makes market_sale_days anew from market_sales (for sales stored before the days were kept), one
+// item at a time.
+export async function buildSaleDays(tx) {
+  await tx.run('DELETE FROM market_sale_days');
+  const items = await tx.all('SELECT DISTINCT item_id FROM market_sales ORDER BY item_id');
+  for (const { item_id: itemId } of items) {
+    const rows = await tx.all('SELECT sold_at, price, quantity FROM market_sales WHERE item_id = ? ORDER BY sold_at', [itemId]);
+    const days = new Map();
+    for (const row of rows) {
+      const day = dayOf(Number(row.sold_at));
+      const summary = days.get(day) ?? { sales: 0, units: 0, counts: new Map() };
+      const unit = Number(row.price) / Number(row.quantity);
+      summary.sales += 1;
+      summary.units += Number(row.quantity);
+      summary.counts.set(unit, (summary.counts.get(unit) ?? 0) + 1);
+      days.set(day, summary);
+    }
+    for (const [day, { sales, units, counts }] of days) {
+      const prices = [...counts].sort((a, b) => a[0] - b[0]).map(([unit, count]) => ({ unit, count }));
+      await tx.run('INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (?, ?, ?, ?, ?)', [
+        itemId,
+        day,
+        sales,
+        units,
+        encodePrices(prices),
+      ]);
+    }
+  }
+}
+
+// The median of `total` sales whose prices are given as sorted lists (one per day): the unit price at
+// the middle position, or the mean of the two middle ones.
+function medianOf(lists, total) {
+  let prices = lists[0];
+  if (lists.length > 1) {
+    const counts = new Map();
+    for (const list of lists) for (const { unit, count } of list) counts.set(unit, (counts.get(unit) ?? 0) + count);
+    prices = [...counts].sort((a, b) => a[0] - b[0]).map(([unit, count]) => ({ unit, count }));
+  }
+  const positions = [Math.floor((total - 1) / 2), Math.floor(total / 2)];
+  const found = [];
+  let before = 0;
+  for (const { unit, count } of prices) {
+    while (found.length < 2 && positions[found.length] < before + count) found.push(unit);
+    if (found.length === 2) break;
+    before += count;
+  }
+  return (found[0] + found[1]) / 2;
 }
 
 const unitAmount = (cents) => (cents === null || cents === undefined ? null : Math.round(Number(cents)) / 100);
 const isoDay = (ms) => new Date(ms).toISOString().slice(0, 10);
-
-// The sales of the window with their day number (0 = first day) and unit price in cents.
-const windowSql = `
-  SELECT CAST((sold_at - ?) / ${dayMs} AS INTEGER) AS day, CAST(price AS DOUBLE PRECISION) / quantity AS unit, quantity
-  FROM market_sales WHERE item_id = ? AND sold_at >= ? AND sold_at < ?`;
-
-// Per day, in one pass over the ranked rows: count, units, lowest, highest, and the median as the mean
-// of the one or two middle rows of the day.
-const daysSql = `
-  WITH ranked AS (
-    SELECT day, unit, quantity, ROW_NUMBER() OVER (PARTITION BY day ORDER BY unit) AS position,
-           COUNT(*) OVER (PARTITION BY day) AS sales
-    FROM (${windowSql}) AS s
-  )
-  SELECT day, COUNT(*) AS sales, SUM(quantity) AS units, MIN(unit) AS lowest, MAX(unit) AS highest,
-         AVG(CASE WHEN position IN ((sales + 1) / 2, (sales + 2) / 2) THEN unit END) AS median
-  FROM ranked GROUP BY day ORDER BY day`;
-
-// The median of the whole window: the one or two middle unit prices.
-const windowMedianSql = `
-  SELECT AVG(unit) AS median FROM (SELECT unit FROM (${windowSql}) AS s ORDER BY unit LIMIT ? OFFSET ?) AS middle`;
 
 // days: 1 to 30 (default 30); now: the clock's milliseconds.
 export async function priceHistory(tx, itemId, { days, now }) {
   const span = days === undefined || days === null ? maxHistoryDays : wholeNumber('days', days, 1, maxHistoryDays);
   const item = await tx.get('SELECT item_id FROM market_items WHERE item_id = ?', [itemId]);
   if (!item) throw badInput('itemId is not an item of this marketplace');
-  const start = Math.floor(now / dayMs) * dayMs - (span - 1) * dayMs;
+  const start = dayOf(now) - (span - 1) * dayMs;
   const end = start + span * dayMs;
-  const params = [start, itemId, start, end];
-  const rows = await tx.all(daysSql, params);
-  const byDay = new Map(rows.map((row) => [Number(row.day), row]));
+  const rows = await tx.all('SELECT day, sales, units, prices FROM market_sale_days WHERE item_id = ? AND day >= ? AND day < ? AND sales > 0', [
+    itemId,
+    start,
+    end,
+  ]);
+  const byDay = new Map(rows.map((row) => [Math.round((Number(row.day) - start) / dayMs), row]));
   const buckets = [];
+  const lists = [];
   let sales = 0;
   let units = 0;
-  let lowest = null;
-  let highest = null;
   for (let day = 0; day < span; day++) {
     const row = byDay.get(day);
     const bucket = { day: isoDay(start + day * dayMs), sales: 0, units: 0, lowest: null, median: null, highest: null };
     if (row) {
+      const prices = decodePrices(row.prices);
+      lists.push(prices);
       Object.assign(bucket, {
         sales: Number(row.sales),
         units: Number(row.units),
-        lowest: unitAmount(row.lowest),
-        median: unitAmount(row.median),
-        highest: unitAmount(row.highest),
+        lowest: unitAmount(prices[0].unit),
+        median: unitAmount(medianOf([prices], Number(row.sales))),
+        highest: unitAmount(prices[prices.length - 1].unit),
       });
       sales += bucket.sales;
       units += bucket.units;
-      lowest = lowest === null ? Number(row.lowest) : Math.min(lowest, Number(row.lowest));
-      highest = highest === null ? Number(row.highest) : Math.max(highest, Number(row.highest));
     }
     buckets.push(bucket);
-  }
-  let median = null;
-  if (sales > 0) {
-    const middle = await tx.get(windowMedianSql, [...params, sales % 2 === 0 ? 2 : 1, Math.floor((sales - 1) / 2)]);
-    median = unitAmount(middle.median);
   }
   return {
     itemId,
@@ -95,9 +177,9 @@ export async function priceHistory(tx, itemId, { days, now }) {
     from: isoDay(start),
     sales,
     units,
-    lowest: unitAmount(lowest),
-    median,
-    highest: unitAmount(highest),
+    lowest: sales > 0 ? unitAmount(Math.min(...lists.map((list) => list[0].unit))) : null,
+    median: sales > 0 ? unitAmount(medianOf(lists, sales)) : null,
+    highest: sales > 0 ? unitAmount(Math.max(...lists.map((list) => list[list.length - 1].unit))) : null,
     buckets,
   };
 }

@@ -2,10 +2,21 @@
 // epoch, and the CHECK constraints keep balances and counts from ever going below zero. The game
 // catalogue (games and their items) is loaded from catalogue.json by a migration of its own.
 import fs from 'node:fs';
+import { buildSaleDays } from './PriceHistory.js';
 
 const catalogue = JSON.parse(fs.readFileSync(new URL('./catalogue.json', import.meta.url), 'utf8'));
 
 const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;
+
+const saleDaysSql = (bytes) => `
+  CREATE TABLE market_sale_days (
+    item_id TEXT NOT NULL REFERENCES market_items (item_id),
+    day BIGINT NOT NULL,
+    sales INTEGER NOT NULL CHECK (sales >= 0),
+    units BIGINT NOT NULL CHECK (units >= 0),
+    prices ${bytes} NOT NULL,
+    PRIMARY KEY (item_id, day)
+  );`;
 
 function catalogueSql() {
   const statements = [];
@@ -122,5 +133,13 @@ export const marketplaceMigrations = [
         SELECT id, item_id, closed_at, CASE status WHEN 'sold' THEN buyout ELSE bid END, quantity
         FROM market_auctions WHERE status IN ('sold', 'won') AND closed_at IS NOT NULL;
     `,
+  },
+  {
+    // Per item and UTC day with a sale: the day's sales, units and sorted unit prices (see
+    // PriceHistory.js), made from the sales already stored.
+    id: 'marketplace/004-sale-days',
+    sqlite: saleDaysSql('BLOB'),
+    postgres: saleDaysSql('BYTEA'),
+    run: buildSaleDays,
   },
 ];

@@ -1,5 +1,6 @@
 // Schema migrations shared by every service. A migration is { id, sql } (one text for both backends)
-// or { id, sqlite, postgres }; ids are namespaced by service ("common/001-...", "marketplace/001-...")
+// or { id, sqlite, postgres }, and may have run(tx), called after its SQL to fill what SQL alone cannot
+// (rows made from existing ones by code); ids are namespaced by service ("common/001-...", "marketplace/001-...")
 // and each is applied once, in list order, inside one transaction with the record that it was applied.
 // On PostgreSQL an advisory lock keeps two processes starting together from applying the same list.
 const migrationLockKey = 7_320_551_009;
@@ -27,6 +28,7 @@ export async function migrate(storage, migrations, { clock = { now: Date.now } }
     for (const migration of migrations) {
       if (applied.has(migration.id)) continue;
       await tx.exec(sqlFor(migration, tx.dialect));
+      if (migration.run) await migration.run(tx);
       await tx.run('INSERT INTO schema_migrations (id, applied_at) VALUES (?, ?)', [migration.id, clock.now()]);
       added.push(migration.id);
     }

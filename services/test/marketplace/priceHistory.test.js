@@ -2,7 +2,11 @@
 // lowest, median and highest unit price and the units sold (SQLite, or PostgreSQL with DATABASE_URL).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { openStorage } from '../../common/storage/Storage.js';
+import { marketplaceMigrations } from '../../marketplace/migrations.js';
+import { buildSaleDays, priceHistory } from '../../marketplace/PriceHistory.js';
 import { gameId, player, startMarket } from '../support/marketHarness.js';
+import { testConfig } from '../support/testConfig.js';
 
 const day = 24 * 3600 * 1000;
 const items = {
@@ -11,20 +15,27 @@ const items = {
   heli: '01GR2B9X4VJ1JQ8DXN7FEV8VHP',
   gas: '01GR2BCW2BDXHPPP8HXVKSKHES',
   parts: '01GR2BJK2GBF421GG9BQJQYD03',
+  shield: '01GR2BNTHA1C414H3NRDZTDX98',
 };
 
 let market;
 let seller;
 let buyer;
+let rivals;
 let today; // noon (UTC) of the day the tests look back from
 before(async () => {
   market = await startMarket();
   today = Math.floor(market.clock.now() / day) * day + day / 2;
   seller = player(market, 'historian');
   buyer = player(market, 'collector');
+  rivals = ['a', 'b', 'c', 'd'].map((name) => ({ seller: player(market, `seller-${name}`), buyer: player(market, `buyer-${name}`) }));
   await seller.setItems(Object.fromEntries(Object.values(items).map((id) => [id, 1000])));
   await buyer.profile();
-  await market.storage.transaction((tx) => tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [100_000_00, buyer.id]));
+  for (const { seller: other } of rivals) await other.setItems({ [items.shield]: 100 });
+  for (const someone of [buyer, ...rivals.map((pair) => pair.buyer)]) {
+    await someone.profile();
+    await market.storage.transaction((tx) => tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [100_000_00, someone.id]));
+  }
 });
 after(() => market.close());
 
@@ -127,4 +138,91 @@ test('the window is capped at 30 days; bad arguments are refused', async () => {
   }
   assert.equal((await market.post(null, `{ getPriceHistory(itemId: "${items.parts}") { days } }`)).status, 401);
   assert.equal((await history(items.parts, 30)).buckets.length, 30);
+});
+
+// The summaries of the stored days, for comparing two ways of making them.
+const storedDays = (storage) =>
+  storage.read(async (tx) =>
+    (await tx.all('SELECT item_id, day, sales, units, prices FROM market_sale_days ORDER BY item_id, day')).map((row) => ({
+      ...row,
+      day: Number(row.day),
+      units: Number(row.units),
+      prices: Buffer.from(row.prices).toString('hex'),
+    })),
+  );
+
+test('lots of one item bought out at once by several buyers all count on their day, as a fresh summing up of the sales finds', async () => {
+  market.clock.set(today);
+  const units = [5, 1, 9, 3, 7, 2, 8, 4, 6, 10, 11, 12];
+  // Four sellers and four buyers, so the purchases wait for no common player.
+  const lots = [];
+  for (const [i, unit] of units.entries()) {
+    lots.push({ pair: rivals[i % rivals.length], lot: await rivals[i % rivals.length].seller.sell({ itemId: items.shield, quantity: 2, bid: 0.5, buyout: unit }) });
+  }
+  const bought = await Promise.all(lots.map(({ pair, lot }) => pair.buyer.buyout(lot.id)));
+  assert.deepEqual(bought, units.map(() => true));
+  const answer = await history(items.shield);
+  assert.deepEqual(
+    { sales: answer.sales, units: answer.units, lowest: answer.lowest, median: answer.median, highest: answer.highest },
+    { sales: 12, units: 24, lowest: 1, median: 6.5, highest: 12 },
+  );
+  const kept = await storedDays(market.storage);
+  await market.storage.transaction(buildSaleDays);
+  assert.deepEqual(await storedDays(market.storage), kept, 'the days kept sale by sale are those made from the sales');
+  assert.deepEqual(await history(items.shield), answer);
+});
+
+test('a database whose sales were stored before the day summaries gets them from its sales when it is opened', async () => {
+  const now = Date.UTC(2026, 5, 15, 12);
+  const test = testConfig();
+  const older = marketplaceMigrations.filter((migration) => migration.id !== 'marketplace/004-sale-days');
+  let storage = await openStorage(test.config, { migrations: older, clock: { now: () => now } });
+  // Lot price (cents), units and day: three sales today, one yesterday and one before the window.
+  const sales = [
+    { price: 1000, quantity: 4, daysAgo: 0 },
+    { price: 300, quantity: 1, daysAgo: 0 },
+    { price: 700, quantity: 2, daysAgo: 0 },
+    { price: 900, quantity: 3, daysAgo: 1 },
+    { price: 100, quantity: 1, daysAgo: 30 },
+  ];
+  try {
+    await storage.transaction(async (tx) => {
+      await tx.run(
+        `INSERT INTO market_players (id, username, screen_name, name, title, titles, role, balance, created_at)
+         VALUES ('old-seller', 'old-seller', 'old-seller', 'old', '', '[]', 'player', 0, ?)`,
+        [now],
+      );
+      for (const [i, { price, quantity, daysAgo }] of sales.entries()) {
+        const at = now - daysAgo * day - i * 60_000;
+        await tx.run(
+          `INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, status, created_at, expires_at, closed_at)
+           VALUES (?, ?, ?, 'old-seller', ?, 1, ?, 'sold', ?, ?, ?)`,
+          [`old-${i}`, gameId, items.gas, quantity, price, at, at, at],
+        );
+        await tx.run('INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity) VALUES (?, ?, ?, ?, ?)', [
+          `old-${i}`,
+          items.gas,
+          at,
+          price,
+          quantity,
+        ]);
+      }
+    });
+    await storage.close();
+    storage = await openStorage(test.config, { migrations: marketplaceMigrations, clock: { now: () => now } });
+    const answer = await storage.read((tx) => priceHistory(tx, items.gas, { now }));
+    const cases = [
+      { daysAgo: 0, expected: { sales: 3, units: 7, lowest: 2.5, median: 3, highest: 3.5 } },
+      { daysAgo: 1, expected: { sales: 1, units: 3, lowest: 3, median: 3, highest: 3 } },
+      { daysAgo: 2, expected: { sales: 0, units: 0, lowest: null, median: null, highest: null } },
+    ];
+    for (const { daysAgo, expected } of cases) {
+      const { day: _, ...bucket } = answer.buckets[29 - daysAgo];
+      assert.deepEqual(bucket, expected, `${daysAgo} days ago`);
+    }
+    assert.deepEqual([answer.sales, answer.units, answer.median], [4, 10, 3]);
+  } finally {
+    await storage.close();
+    await test.cleanup();
+  }
 });
