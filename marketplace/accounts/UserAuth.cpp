@@ -344,9 +344,14 @@ void UserAuth::ChangePassword(std::string Password, std::string NewPassword, Fin
         [this, NewPassword, finished](AccountResult<Done> changed) {
             APIManager::BlockInput(false);
             if (changed) {
-                if (store_) {
-                    (void)store_->Set(kRememberedPassword, NewPassword);
+                // A remembered sign-in keeps working with the new password; a player who did not ask
+                // to be remembered gets no password stored.
+                if (const auto remembered = Remembered()) {
+                    Remember(remembered->email, NewPassword);
                 }
+                // Neither password stays in the panel for the next time it opens.
+                ClearField(PasswordInputField);
+                ClearField(NewPasswordInputField);
                 if (UIManager* shell = uiManager.Get()) {
                     shell->PopupOnOff(6);
                 }

@@ -3,7 +3,6 @@
 // component needs is set. A missing wire fails with the object's path and the missing member.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,6 @@ namespace app::testing {
 namespace {
 
 const std::vector<engine::FieldInfo> kNoFields;
-
-// Wires the shipped content does not have yet: the change-password panel is not in the marketplace
-// screens, so nothing calls UserAuth.ChangePasswordClick and its fields have nothing to point at.
-const std::set<std::string> kKnownMissing = {
-    "UserAuth.ChangePasswordErrorTextObj",
-    "UserAuth.ChangePasswordErrorText",
-    "UserAuth.PasswordInputField",
-    "UserAuth.NewPasswordInputField",
-};
 
 std::string ActionName(const std::string& binding) {
     return binding.substr(0, binding.find('('));
@@ -47,8 +37,7 @@ class ContentContract : public ShippedGame {
             const engine::ComponentType* type = engine_.Registry().Find(component->TypeName());
             for (const engine::FieldInfo& field : type != nullptr ? type->fields : kNoFields) {
                 const std::string member = type->name + "." + field.name;
-                if (field.unsetReferences && !field.optional && field.unsetReferences(*component) > 0 &&
-                    !kKnownMissing.contains(member)) {
+                if (field.unsetReferences && !field.optional && field.unsetReferences(*component) > 0) {
                     missing.push_back(path + ": " + member + " is not set");
                 }
             }

@@ -22,6 +22,8 @@ TEMPLATE_KEYS = {
         "Halvorn/Screens/ForgotPassword/BackLink": "escape",
         "Halvorn/Screens/ResetPassword/ResetButton": "enter",
         "Halvorn/Screens/ResetPassword/BackLink": "escape",
+        "Halvorn/Screens/ChangePassword/ChangeButton": "enter",
+        "Halvorn/Screens/ChangePassword/BackLink": "escape",
         "Halvorn/Screens/WatchAds/NoThanks": "escape",
         "Halvorn/Screens/ProfilePopup/Close": "escape",
         "Halvorn/Screens/Tabbed/Header/CloseButton": "escape",

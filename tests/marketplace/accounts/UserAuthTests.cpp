@@ -325,6 +325,48 @@ TEST_F(UserAuthTest, AResetRemembersTheNewPasswordAndSignsIn) {
     EXPECT_EQ(confirm["ConfirmationCode"], "123456");
 }
 
+// A changed password replaces a remembered one (so the next start signs in with it), stores nothing for
+// a player who signed in without remember-me, and leaves neither password in the panel's fields.
+TEST_F(UserAuthTest, AChangedPasswordIsRememberedOnlyWhereTheSignInWas) {
+    const struct {
+        bool rememberMe;
+        bool remembered;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rememberMe);
+        if (!c.rememberMe) {
+            Auth().Logout();
+            Settle();
+            Shell().RememberMeButtonClick();
+        }
+        SignInAsAccount();
+        Type("Current", pool_.Account().password);
+        Type("New", "Changed1Password");
+        const std::size_t before = pool_.Transport().Requests().size();
+        Auth().ChangePasswordClick();
+        Settle();
+        ASSERT_EQ(pool_.Transport().Requests().size(), before + 1);
+        const Json body = FakeUserPool::BodyOf(pool_.Transport().Requests()[before]);
+        EXPECT_EQ(body["PreviousPassword"], pool_.Account().password);
+        EXPECT_EQ(body["ProposedPassword"], "Changed1Password");
+        EXPECT_EQ(body["AccessToken"], game::GameManager::AccessToken);
+        EXPECT_TRUE(Find("Halvorn/Screens/Panel6").ActiveSelf());
+        // What is on disk, read as the next start reads it.
+        const auto store = CredentialStore::Open(data_.Path());
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store.Value().Get(kRememberedPassword),
+                  c.remembered ? std::optional<std::string>("Changed1Password") : std::nullopt);
+        EXPECT_EQ(store.Value().Has(kRememberedEmail), c.remembered);
+        for (const char* field : {"Current", "New"}) {
+            EXPECT_EQ(Find(std::string("Halvorn/Screens/") + field).GetComponent<engine::TextInput>()->Text,
+                      "")
+                << field;
+        }
+        EXPECT_TRUE(LogContains("Password changed successfully!"));
+        EXPECT_FALSE(Api().IsInputBlocked());
+    }
+}
+
 TEST_F(UserAuthTest, AFailedPasswordChangeShowsSomethingWentWrongAndLogsTheReason) {
     pool_.Script("ChangePassword",
                  [](const Json&) { return FakeUserPool::Error("InvalidPasswordException", "too short"); });
