@@ -1,6 +1,7 @@
-// Market insight through two built games on the real marketplace: A's lot goes up, B buys it out from
-// its Buy tab; A's game then shows the "sold" toast and a count on the Logs tab, and
-// the price chart in B's item-description popup shows the sale. The two games meet through files.
+// Market insight through two built games on the real marketplace: A puts a lot up through the sell form
+// of its Sell tab, B buys it out from its Buy tab; A's game then shows the "sold" toast and a count on
+// the Logs tab, and the price chart in B's item-description popup shows the sale. The two games meet
+// through files; each screen the journey passes is written as a PNG to <build>/journeys/trade-notice.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/e2e/MarketplaceService.h"
 #include "tests/e2e/ServicesRequired.h"
@@ -52,32 +51,56 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
     WriteToken(work / "b.token", buyer->token);
     const std::string tabs = "Halvorn/Screens/Tabbed/";
 
-    // A: once its notifier has read the log, says so; its lot is then put up at the service (2.5 for
-    // the lot of one unit); after B's purchase A waits for the toast and the count.
+    const fs::path shots = fs::path(SKYWARD_BINARY_DIR) / "journeys" / "trade-notice";
+    fs::create_directories(shots);
+    const std::string form = tabs + "SellItemPanel/";
+    const std::string holding = tabs + "SellTab/Selected/SellList/Content/HalvornTabSellRow/";
+    // A: once its notifier has read the log, opens its first holding's sell form, waits for the form's
+    // price history (none yet) and fills it in as a player does (each field tapped, its text selected
+    // and typed over): one unit, 2.5 buyout, 1 start bid; posts it, which lands on My Auctions; after
+    // B's purchase A waits for the toast and the count.
     std::ofstream(work / "a.txt") << "frames:30\n"
                                      "call:UIManager.OpenTabPanel\n"
                                      "wait:3000:log:TradeNotices: watching the log of "
                                   << seller->userId << "\n"
-                                  << "touch:" << (work / "watching").string() << "\n"
+                                  << "tap:" << tabs << "SellTab\n"
+                                  << "wait:3000:shown:" << holding << "SellButton\n"
+                                  << "frames:30\n"  // the list's rows are built one a frame
+                                  << "screenshot:" << (shots / "a-sell-tab.png").string() << "\n"
+                                  << "tap:" << holding << "SellButton\n"
+                                  << "wait:300:shown:" << form << "Post\n"
+                                  << "wait:3000:text:" << form << "Chart/Empty=No sales in the last 30 days\n"
+                                  << "wait:3000:hidden:Halvorn/InputBlocker\n"
+                                  << "tap:" << form << "Quantity\nkey:Ctrl+A\ntype:1\n"
+                                  << "tap:" << form << "BuyoutItem\nkey:Ctrl+A\ntype:2.5\n"
+                                  << "tap:" << form << "BidItem\nkey:Ctrl+A\ntype:1\n"
+                                  << "key:Tab\n"
+                                  << "check:text:" << form << "BuyoutTotal=2.5\n"
+                                  << "frames:2\n"
+                                  << "screenshot:" << (shots / "a-sell-form.png").string() << "\n"
+                                  << "tap:" << form << "Post\n"
+                                  << "wait:300:shown:" << form << "ConfirmPanel\n"
+                                  << "tap:" << form << "ConfirmPanel/Confirm\n"
+                                  << "wait:3000:text:" << tabs << "Title=My Auctions\n"
+                                  << "frames:2\n"
+                                  << "screenshot:" << (shots / "a-my-auctions.png").string() << "\n"
+                                  << "touch:" << (work / "posted").string() << "\n"
                                   << "wait:12000:file:" << (work / "bought").string() << "\n"
                                   << "wait:2400:shown:TradeNotices/Toast\n"
                                   << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
                                   << "print:TradeNotices/Toast/Text\n"
                                   << "check:shown:" << tabs << "LogsTab/Badge\n"
                                   << "check:text:" << tabs << "LogsTab/Badge/Count=1\n"
+                                  << "frames:2\n"
+                                  << "screenshot:" << (shots / "a-sold-toast.png").string() << "\n"
                                   << "click:" << tabs << "LogsTab\n"
                                   << "wait:300:hidden:" << tabs << "LogsTab/Badge\n"
                                   << "quit\n";
-    const std::string lot =
-        nlohmann::json{{"query", "mutation { createAuction(newAuction: {gameId: \"" + seller->gameId +
-                                     "\", itemId: \"01GR2BHBBSG7N0DTVY24N63CWY\", "
-                                     "auctionDuration: 1, bid: 1, buyout: 2.5, quantity: 1}) { id } }"}}
-            .dump();
-    std::ofstream(work / "lot.json") << lot;
     // B: buys the one lot out, then opens the bought item's description from its holdings.
     std::ofstream(work / "b.txt")
         << "frames:30\n"
         << "call:UIManager.OpenTabPanel\n"
+        << "wait:12000:file:" << (work / "posted").string() << "\n"
         << "click:" << tabs << "BuyTab\n"
         << "wait:3000:shown:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
         << "check:text:" << tabs
@@ -94,6 +117,9 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
         << "wait:3000:text:Halvorn/Screens/ItemDescPopup/Chart/Median=Median 2.5\n"
         << "check:text:Halvorn/Screens/ItemDescPopup/Chart/Empty=\n"
         << "print:Halvorn/Screens/ItemDescPopup/Chart/Median\n"
+        << "wait:3000:hidden:Halvorn/InputBlocker\n"
+        << "frames:2\n"
+        << "screenshot:" << (shots / "b-item-chart.png").string() << "\n"
         << "quit\n";
 
     const std::string endpoint =
@@ -109,20 +135,12 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
                (work / (std::string(who) + ".txt")).string() + " > " + (dir / "out.txt").string() + " 2>&1";
     };
     int status = -1;
-    // A starts; once it watches its log the lot goes up (as the sell form posts it), then B starts.
-    const std::string post =
-        "curl -s -m 20 -X POST -H 'Content-Type: application/json' -H 'Authorization: " + seller->token +
-        "' --data @" + (work / "lot.json").string() + " " + service->BaseUrl() + "/graphql > " +
-        (work / "posted.json").string();
+    // Both games start together; B waits for A's lot before it looks at its Buy tab.
     const std::string statuses = testsupport::RunShellCommand(
-        "(" + game("a") + ") & a=$!; for i in $(seq 600); do [ -f " + (work / "watching").string() +
-            " ] && break; sleep 0.1; done; " + post + "; " + game("b") + "; b=$?; wait $a; echo \"$? $b\"",
-        status);
+        "(" + game("a") + ") & a=$!; " + game("b") + "; b=$?; wait $a; echo \"$? $b\"", status);
     const std::string a = ReadFile(work / "a" / "out.txt");
     const std::string b = ReadFile(work / "b" / "out.txt");
-    ASSERT_EQ(statuses, "0 0\n") << "A:\n"
-                                 << a << "\nB:\n"
-                                 << b << "\nlot: " << ReadFile(work / "posted.json");
+    ASSERT_EQ(statuses, "0 0\n") << "A:\n" << a << "\nB:\n" << b;
     EXPECT_NE(a.find("script: TradeNotices/Toast/Text = Sold 1 "), std::string::npos) << a;
     EXPECT_NE(b.find("script: Halvorn/Screens/ItemDescPopup/Chart/Median = Median 2.5"), std::string::npos)
         << b;
