@@ -8,6 +8,7 @@
 // run once more against two processes on the one database. Every request goes to 127.0.0.1 and every
 // run stops by itself.
 //   node services/bench/service-bench.js [--seconds 10] [--connections 32] [--only list,bid]
+//                                        [--backends sqlite,postgres]
 // SKYWARD_BENCH_PROFILE=<dir> writes a CPU profile of each marketplace process there.
 //
 // To measure another operation, add a row to `scenarios`: `kinds` makes one request of each kind it
@@ -35,11 +36,13 @@ const { values } = parseArgs({
     seconds: { type: 'string', default: process.env.SKYWARD_BENCH_SECONDS ?? '10' },
     connections: { type: 'string', default: '32' },
     only: { type: 'string', default: process.env.SKYWARD_BENCH_ONLY ?? '' },
+    backends: { type: 'string', default: process.env.SKYWARD_BENCH_BACKENDS ?? 'sqlite,postgres' },
   },
 });
 const seconds = Math.min(Math.max(Number(values.seconds) || 10, 1), 60);
 const connections = Math.min(Math.max(Number(values.connections) || 32, 1), 256);
 const only = values.only ? new Set(values.only.split(',')) : null;
+const backends = new Set(values.backends.split(','));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const serve = path.join(here, '..', 'bin', 'serve.js');
@@ -312,6 +315,6 @@ async function bench(label, env) {
 
 console.log(`service bench: autocannon, ${connections} connections, ${seconds} s per run; ratios against a plain node:http handler answering the same bytes`);
 const databaseUrl = process.env.DATABASE_URL;
-await bench('SQLite', { DATABASE_URL: '' });
-if (databaseUrl) await bench('PostgreSQL', { DATABASE_URL: databaseUrl });
-else console.log('PostgreSQL: skipped (no DATABASE_URL; scripts/bench.sh starts a throw-away server when PostgreSQL is installed)');
+if (backends.has('sqlite')) await bench('SQLite', { DATABASE_URL: '' });
+if (backends.has('postgres') && databaseUrl) await bench('PostgreSQL', { DATABASE_URL: databaseUrl });
+else if (backends.has('postgres')) console.log('PostgreSQL: skipped (no DATABASE_URL; scripts/bench.sh starts a throw-away server when PostgreSQL is installed)');

@@ -241,11 +241,12 @@ export class Auctions {
   }
 
   // Open lots, newest first. filter: { itemName (part of the name, any case), gameId, sellerId }.
-  async list(filter, { limit, nextToken }) {
+  // changes: the storage's change count when the caller read it already (before anything else).
+  async list(filter, { limit, nextToken, changes: changesRead }) {
     const after = this.rules.pageTokens.decode('auctions', nextToken);
     const now = this.rules.clock.now();
     // Read before the rows: a change committed meanwhile makes the next look a miss, never a stale hit.
-    const changes = await this.storage.changeCount();
+    const changes = changesRead ?? (await this.storage.changeCount());
     const key = JSON.stringify([filter.itemName, filter.gameId, filter.sellerId, after, limit, this.rules.publicUrl]);
     const kept = this.pages.get(key);
     if (kept && kept.changes === changes && now >= kept.from && now < kept.until) return kept.page;

@@ -111,19 +111,19 @@ export class GraphQLEndpoint {
       sendJson(res, 400, errorAnswer(request.error, 'BAD_REQUEST'));
       return;
     }
-    const [status, answer] = await this.#run(request, verdict.claims, seen.player);
+    const [status, answer] = await this.#run(request, verdict.claims, seen);
     if (typeof answer === 'string') sendJsonText(res, status, answer);
     else sendJson(res, status, answer);
   }
 
   // Resolves to [status, answer] with the answer as a value, or as JSON text from a compiled query.
-  // player: the viewer's row when it exists already.
-  async #run(request, claims, player) {
+  // seen: what findViewer found (the viewer's row when it exists already, and the change count).
+  async #run(request, claims, seen) {
     const [entry, status, errors] = this.#document(request.query);
     if (!entry) return [status, { data: null, errors }];
     const { document, compiled } = entry;
-    const viewer = player ?? (await this.marketplace.viewer(claims));
-    const contextValue = { viewer };
+    const viewer = seen.player ?? (await this.marketplace.viewer(claims));
+    const contextValue = { viewer, changes: seen.changes };
     if (compiled) {
       const text = await compiled(this.rootValue, contextValue, request.variables, request.operationName);
       if (text !== null) return [200, text];

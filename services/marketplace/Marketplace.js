@@ -40,16 +40,18 @@ export class Marketplace {
   }
 
   // For verified token claims: whether the token is revoked, and the player behind it (null when there
-  // is none yet), in one query.
+  // is none yet), in one query. Where the storage's change count can ride on a query, it comes along
+  // (read before any row the request reads, as the pages of lots want it), else changes is undefined.
   async findViewer(claims) {
+    const changeColumn = this.storage.changeCountColumn ? `, ${this.storage.changeCountColumn} AS change_count` : '';
     const row = await this.storage.read((tx) =>
-      tx.get(`SELECT ${revocationColumns}, p.* FROM (SELECT 1 AS present) r LEFT JOIN market_players p ON p.id = ?`, [
+      tx.get(`SELECT ${revocationColumns}${changeColumn}, p.* FROM (SELECT 1 AS present) r LEFT JOIN market_players p ON p.id = ?`, [
         ...revocationParameters(claims),
         claims.sub,
       ]),
     );
-    const { revoked_id: revokedId, revoked_before: revokedBefore, present, ...player } = row;
-    return { revoked: revokedBy(row, claims), player: player.id == null ? null : player };
+    const { revoked_id: revokedId, revoked_before: revokedBefore, present, change_count: changes, ...player } = row;
+    return { revoked: revokedBy(row, claims), player: player.id == null ? null : player, changes };
   }
 
   // The player behind verified token claims, made on first sight.
@@ -72,6 +74,17 @@ export class Marketplace {
   async #requireGame(tx, gameId) {
     check.identifier('gameId', gameId);
     if (this.knownGames.has(gameId)) return gameId;
+    return this.#lookUpGame(tx, gameId);
+  }
+
+  // The game id checked, without taking a connection when the game is known already.
+  #knownGame(gameId) {
+    check.identifier('gameId', gameId);
+    if (this.knownGames.has(gameId)) return gameId;
+    return this.storage.read((tx) => this.#lookUpGame(tx, gameId));
+  }
+
+  async #lookUpGame(tx, gameId) {
     if (!(await tx.get('SELECT id FROM market_games WHERE id = ?', [gameId]))) {
       throw check.badInput('gameId is not a game of this marketplace');
     }
@@ -82,8 +95,9 @@ export class Marketplace {
   // Root field resolvers for graphql-js: (args, context) with context.viewer the player row.
   rootValue() {
     const read = (fn) => this.storage.read(fn);
-    const auctionPage = (filter, args) =>
-      this.auctions.list(filter, { limit: check.pageSize(args.limit), nextToken: args.nextToken });
+    // context.changes: the storage's change count read with the viewer, when it came along.
+    const auctionPage = (filter, args, { changes }) =>
+      this.auctions.list(filter, { limit: check.pageSize(args.limit), nextToken: args.nextToken, changes });
     return {
       getMyProfile: (args, { viewer }) => read((tx) => profileOf(tx, viewer, { viewerId: viewer.id, publicUrl: this.publicUrl })),
       getProfile: ({ screenName }, { viewer }) =>
@@ -92,11 +106,10 @@ export class Marketplace {
           const row = await tx.get('SELECT * FROM market_players WHERE screen_name = ?', [screenName]);
           return row ? profileOf(tx, row, { viewerId: viewer.id, publicUrl: this.publicUrl }) : null;
         }),
-      getAuctions: (args) =>
-        auctionPage({ itemName: check.text('itemName', args.itemName, check.limits.maxSearchLength, { optional: true }) }, args),
-      getAuctionsbyGame: (args) =>
-        read((tx) => this.#requireGame(tx, args.gameId)).then((gameId) => auctionPage({ gameId }, args)),
-      getUserAuctions: (args) => auctionPage({ sellerId: check.identifier('userId', args.userId) }, args),
+      getAuctions: (args, context) =>
+        auctionPage({ itemName: check.text('itemName', args.itemName, check.limits.maxSearchLength, { optional: true }) }, args, context),
+      getAuctionsbyGame: async (args, context) => auctionPage({ gameId: await this.#knownGame(args.gameId) }, args, context),
+      getUserAuctions: (args, context) => auctionPage({ sellerId: check.identifier('userId', args.userId) }, args, context),
       getGameItemsbyGame: (args) =>
         read(async (tx) =>
           listGameItems(tx, await this.#requireGame(tx, args.gameId), { ...this.#page(args), publicUrl: this.publicUrl }),

@@ -93,7 +93,12 @@ export class PostgresStorage {
   // the current snapshot (transaction ids below which all have ended, and those still running). Two
   // equal snapshots mean that nothing was committed in between.
   async changeCount() {
-    return (await this.read((tx) => tx.get('SELECT txid_current_snapshot()::text AS snapshot'))).snapshot;
+    return (await this.read((tx) => tx.get(`SELECT ${this.changeCountColumn} AS snapshot`))).snapshot;
+  }
+
+  // The same value as a column another query can carry, saving the round trip of its own.
+  get changeCountColumn() {
+    return 'txid_current_snapshot()::text';
   }
 
   async close() {

@@ -4,6 +4,7 @@
 //   read(fn)         runs fn(tx) for reads that need no transaction
 //   migrate(list)    applies the migrations of the list that are not yet applied
 //   changeCount()    a value (or a promise of one) that changes with every committed change
+//   changeCountColumn  (PostgreSQL) an SQL expression of that value, for a query to carry along
 //   close()
 // and tx offers all(sql, params), get(sql, params), run(sql, params) -> { changes }, exec(sql), plus
 // tx.dialect ("sqlite" | "postgres") and tx.forUpdate (the row-lock clause to append to a SELECT).
