@@ -136,7 +136,21 @@ export class Auctions {
     });
   }
 
-  bid(bidderId, auctionId, amountCents) {
+  async bid(bidderId, auctionId, amountCents) {
+    if (this.storage.dialect === 'postgres') {
+      // The server-side function made by the migrations does the same in one call; a lot whose time is
+      // up is left to the path below, which settles it.
+      const now = this.rules.clock.now();
+      const [{ outcome }] = await this.storage.query('SELECT market_bid(?, ?, ?, ?, ?, ?) AS outcome', [
+        auctionId,
+        bidderId,
+        amountCents,
+        now,
+        this.rules.clock.wall === true,
+        [ulid(now), ulid(now)],
+      ]);
+      if (outcome !== 'expired') return outcome === 'accepted';
+    }
     return this.#onOpenLot(auctionId, async (tx, lot, now) => {
       if (lot.seller_id === bidderId || amountCents <= lot.bid || amountCents >= lot.buyout) return false;
       const players = await lockPlayers(tx, [bidderId, lot.high_bidder_id]);

@@ -2,6 +2,7 @@
 // epoch, and the CHECK constraints keep balances and counts from ever going below zero. The game
 // catalogue (games and their items) is loaded from catalogue.json by a migration of its own.
 import fs from 'node:fs';
+import { actions } from './Logs.js';
 import { buildSaleDays } from './PriceHistory.js';
 
 const catalogue = JSON.parse(fs.readFileSync(new URL('./catalogue.json', import.meta.url), 'utf8'));
@@ -141,5 +142,64 @@ export const marketplaceMigrations = [
     sqlite: saleDaysSql('BLOB'),
     postgres: saleDaysSql('BYTEA'),
     run: buildSaleDays,
+  },
+  {
+    // PostgreSQL: a bid as one call, so it costs one round trip and holds its locks only while the
+    // server runs it. It keeps the rules of Auctions.bid (the lot locked first, then the players in id
+    // order; the time read once the lot's lock is held; the amount held from the bidder's balance, the
+    // previous bid released to its bidder, both logged) and answers 'accepted', 'refused', or 'expired'
+    // for a lot whose time is up, which the caller then settles. p_wall: p_now is the wall clock's, so
+    // the time after the lock is the server's clock (never before p_now); else it is p_now.
+    // p_ids: two ids from ids.js made at p_now, for the entries of the released bid and of the new one.
+    id: 'marketplace/005-bid-function',
+    sqlite: '',
+    postgres: `
+      -- An id made by ids.js, moved on to a later time: the time digits of p_ms when they are later than
+      -- the id's own (the order of ids made in one millisecond is kept).
+      CREATE FUNCTION market_id_at(p_ms BIGINT, p_id TEXT) RETURNS TEXT LANGUAGE plpgsql IMMUTABLE AS $$
+      DECLARE
+        alphabet CONSTANT TEXT := '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
+        time_part TEXT := '';
+        rest BIGINT := p_ms;
+      BEGIN
+        FOR i IN 1..10 LOOP
+          time_part := substr(alphabet, (rest % 32)::INTEGER + 1, 1) || time_part;
+          rest := rest / 32;
+        END LOOP;
+        RETURN CASE WHEN time_part > left(p_id, 10) THEN time_part || substr(p_id, 11) ELSE p_id END;
+      END
+      $$;
+
+      CREATE FUNCTION market_bid(p_auction TEXT, p_bidder TEXT, p_amount BIGINT, p_now BIGINT, p_wall BOOLEAN, p_ids TEXT[])
+        RETURNS TEXT LANGUAGE plpgsql VOLATILE AS $$
+      DECLARE
+        lot market_auctions%ROWTYPE;
+        moment BIGINT;
+        bidder_balance BIGINT;
+        needed BIGINT;
+      BEGIN
+        SELECT * INTO lot FROM market_auctions WHERE id = p_auction FOR UPDATE;
+        IF NOT FOUND OR lot.status <> 'open' THEN RETURN 'refused'; END IF;
+        moment := CASE WHEN p_wall THEN greatest(p_now, floor(extract(epoch FROM clock_timestamp()) * 1000)::BIGINT) ELSE p_now END;
+        IF lot.expires_at <= moment THEN RETURN 'expired'; END IF;
+        IF lot.seller_id = p_bidder OR p_amount <= lot.bid OR p_amount >= lot.buyout THEN RETURN 'refused'; END IF;
+        PERFORM 1 FROM market_players WHERE id IN (p_bidder, lot.high_bidder_id) ORDER BY id FOR UPDATE;
+        SELECT balance INTO bidder_balance FROM market_players WHERE id = p_bidder;
+        IF NOT FOUND THEN RETURN 'refused'; END IF;
+        needed := CASE WHEN lot.high_bidder_id = p_bidder THEN p_amount - lot.bid ELSE p_amount END;
+        IF bidder_balance < needed THEN RETURN 'refused'; END IF;
+        IF lot.high_bidder_id IS NOT NULL AND lot.high_bidder_id <> p_bidder THEN
+          UPDATE market_players SET balance = balance + lot.bid WHERE id = lot.high_bidder_id;
+          INSERT INTO market_logs (id, player_id, action, auction_id, bid, price, fee, profit, quantity, bidder_id, buyer_id, created_at)
+            VALUES (market_id_at(moment, p_ids[1]), lot.high_bidder_id, ${quote(actions.outBid)}, lot.id, lot.bid, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
+        END IF;
+        UPDATE market_players SET balance = balance - needed WHERE id = p_bidder;
+        UPDATE market_auctions SET bid = p_amount, high_bidder_id = p_bidder WHERE id = lot.id;
+        INSERT INTO market_logs (id, player_id, action, auction_id, bid, price, fee, profit, quantity, bidder_id, buyer_id, created_at)
+          VALUES (market_id_at(moment, p_ids[2]), p_bidder, ${quote(actions.bid)}, lot.id, p_amount, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
+        RETURN 'accepted';
+      END
+      $$;
+    `,
   },
 ];

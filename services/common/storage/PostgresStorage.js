@@ -80,6 +80,18 @@ export class PostgresStorage {
     }
   }
 
+  // Runs one statement as a transaction of its own (a server-side function that does all its work in
+  // one call, say) and resolves to its rows; retried like transaction() when it loses a race.
+  async query(sql, params = []) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return (await this.pool.query(statement(sql, params))).rows;
+      } catch (error) {
+        if (!retryableCodes.has(error.code) || attempt >= maxAttempts) throw error;
+      }
+    }
+  }
+
   async read(fn) {
     const client = await this.pool.connect();
     try {

@@ -5,6 +5,7 @@
 //   migrate(list)    applies the migrations of the list that are not yet applied
 //   changeCount()    a value (or a promise of one) that changes with every committed change
 //   changeCountColumn  (PostgreSQL) an SQL expression of that value, for a query to carry along
+//   query(sql, params) (PostgreSQL) one statement as a transaction of its own -> rows
 //   close()
 // and tx offers all(sql, params), get(sql, params), run(sql, params) -> { changes }, exec(sql), plus
 // tx.dialect ("sqlite" | "postgres") and tx.forUpdate (the row-lock clause to append to a SELECT).

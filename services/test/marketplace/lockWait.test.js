@@ -1,7 +1,8 @@
 // Requests that wait for a lot's lock act at the moment they get it. Two server processes share one
 // database (the PostgreSQL schema, or the SQLite file of one data directory); the test holds the lot's
 // lock itself (a row lock, or SQLite's write lock) while bids from both processes queue behind it:
-//   - the bids' log entries carry times from after the lock was released, never from before;
+//   - the bids' log entries carry times from after the lock was released, never from before, and
+//     their ids begin with those times;
 //   - a lot that expires while bids wait is settled, and none of the waiting bids is accepted.
 // A lot's duration unit is one second here, so a one-day lot lasts a second.
 import assert from 'node:assert/strict';
@@ -72,9 +73,15 @@ async function bidsBehindTheLock(lot, bidders, releaseAt) {
   return { accepted: (await Promise.all(answers)).map((answer) => answer.bid), releasedAt };
 }
 
+// The time in the first ten characters of an entry's id (Crockford base32 of the milliseconds).
+const idTime = (id) => [...id.slice(0, 10)].reduce((ms, digit) => ms * 32 + '0123456789ABCDEFGHJKMNPQRSTVWXYZ'.indexOf(digit), 0);
+
+// The times of the player's Bid entries; each entry's id tells the same time as its timestamp.
 const bidTimes = async (name) => {
-  const logs = (await call(urls[1], name, '{ getMyLogs(limit: 100) { logs { action timestamp } } }')).getMyLogs.logs;
-  return logs.filter((entry) => entry.action === 'Bid').map((entry) => Date.parse(entry.timestamp));
+  const logs = (await call(urls[1], name, '{ getMyLogs(limit: 100) { logs { id action timestamp } } }')).getMyLogs.logs;
+  const bids = logs.filter((entry) => entry.action === 'Bid');
+  assert.deepEqual(bids.map((entry) => new Date(idTime(entry.id)).toISOString()), bids.map((entry) => entry.timestamp), 'times in the ids');
+  return bids.map((entry) => Date.parse(entry.timestamp));
 };
 
 test('bids that waited for the lot are logged at the time they got it', async () => {
