@@ -12,6 +12,7 @@
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "marketplace/screens/NumberCulture.h"
 
 namespace ads {
 namespace {
@@ -50,6 +51,9 @@ void ShowCoinEffects(game::GameSceneUIManager& screens) {
     coins->SetActive(true);
     for (const engine::ObjectHandle child : coins->GetTransform().Children()) {
         if (engine::GameObject* effect = screens.GetScene().Get(child)) {
+            // A coin of the last burst still falling starts over: its effect begins when it becomes
+            // active, and its old fall ends with the deactivation.
+            effect->SetActive(false);
             effect->SetActive(true);
         }
     }
@@ -73,7 +77,14 @@ std::string RewardOutcomeText(const engine::HttpResponse& response) {
             const double amount = answer["amount"].get<double>();
             char text[64];
             std::snprintf(text, sizeof text, "%g", amount);
-            return std::string("You earned ") + text + (amount == 1 ? " coin." : " coins.");
+            std::string told = std::string("You earned ") + text + (amount == 1 ? " coin." : " coins.");
+            // The balance after the credit, written as the marketplace header writes balances.
+            if (answer.contains("balance") && answer["balance"].is_number()) {
+                told += " Your balance is now " +
+                        Halvorn::NumberCulture::Current().FormatFixed(answer["balance"].get<double>(), 3) +
+                        ".";
+            }
+            return told;
         }
         return "The reward could not be checked. Please try again later.";
     }

@@ -20,7 +20,8 @@ inline constexpr const char* kViewTicketHeader = "X-Ad-View-Ticket";
 // Sends the report and logs how it went: "Sending data to server: <body>", then "Request succeeded.
 // Response: <text>" or "Request failed. Error: <error>".
 engine::Task checkVerification(std::string viewTicket);
-// What the player is told of the answer: "You earned 10 coins.", or why the view paid nothing (the ad
+// What the player is told of the answer: "You earned 10 coins. Your balance is now 110.000." (the
+// balance the service answers, in the player's culture), or why the view paid nothing (the ad
 // was loaded for nobody or another player, already paid, too old, the hourly limit, no connection).
 std::string RewardOutcomeText(const engine::HttpResponse& response);
 // Three profile reloads without the input blocker, after waits of 0, 1 and 2 s of real time.

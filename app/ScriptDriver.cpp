@@ -15,7 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/DrawView.h"
+#include "engine/render/LogicalScreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -86,6 +88,9 @@ std::optional<ScriptCondition> ParseCondition(std::string_view text) {
     }
     if (kind == "hidden") {
         return ScriptCondition{Kind::Hidden, subject, {}};
+    }
+    if (kind == "drawn") {
+        return ScriptCondition{Kind::Drawn, subject, {}};
     }
     if (kind == "focus") {
         return ScriptCondition{Kind::Focus, subject, {}};
@@ -226,6 +231,52 @@ const engine::GameObject* Object(const engine::Scene& scene, const std::string& 
 }
 
 // The text a label or a text field at the object shows, or null.
+bool IsWithin(const engine::Scene& scene, engine::ObjectHandle object, engine::ObjectHandle root) {
+    for (const engine::GameObject* at = scene.Get(object); at != nullptr;
+         at = scene.Get(at->GetTransform().Parent())) {
+        if (at->Handle() == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether something the object at `path` or an object below it draws shows its centre on screen: the
+// point is on the canvas and no renderer drawn later, outside that object, covers it.
+bool Drawn(const engine::Scene& scene, const std::string& path) {
+    const engine::GameObject* root = Object(scene, path);
+    if (root == nullptr || !root->ActiveInHierarchy()) {
+        return false;
+    }
+    engine::DrawList list;
+    list.Collect(scene);
+    const auto& items = list.Items();
+    const auto bounds = [](const engine::DrawItem& item) {
+        const engine::ScreenRect drawn = item.renderer->ScreenBounds(engine::DrawView{});
+        return item.clipped ? Intersect(drawn, item.clip) : drawn;
+    };
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!IsWithin(scene, items[k].renderer->Handle(), root->Handle())) {
+            continue;
+        }
+        const engine::ScreenRect own = bounds(items[k]);
+        if (own.Empty()) {
+            continue;
+        }
+        const engine::Vec2 centre = own.Center();
+        const engine::ScreenRect canvas{0, 0, float(engine::kLogicalWidth), float(engine::kLogicalHeight)};
+        bool covered = !canvas.Contains(centre);
+        for (std::size_t later = k + 1; later < items.size() && !covered; ++later) {
+            covered = !IsWithin(scene, items[later].renderer->Handle(), root->Handle()) &&
+                      bounds(items[later]).Contains(centre);
+        }
+        if (!covered) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::string* TextAt(const engine::GameObject* object) {
     if (object == nullptr) {
         return nullptr;
@@ -503,6 +554,8 @@ bool ScriptDriver::Holds(const engine::Scene& scene, const ScriptCondition& cond
             const bool shown = object != nullptr && object->ActiveInHierarchy();
             return shown == (condition.kind == Kind::Shown);
         }
+        case Kind::Drawn:
+            return Drawn(scene, condition.subject);
         case Kind::TextEquals:
         case Kind::TextContains: {
             const std::string* text = TextAt(Object(scene, condition.subject));

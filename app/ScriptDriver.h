@@ -5,8 +5,8 @@
 //   call:Binding  click:Path  tap:Path  type:Text  key:Name  drag:X,Y>X,Y[>...][@N]  frames:N
 //   wait:[N:]Condition  check:Condition  fly:[N:]Condition  screenshot:File  print:Path  touch:File
 //   quit
-// Conditions: shown:Path  hidden:Path  text:Path=Value  text:Path~Part  focus:Path  log:Part  file:File
-// A wait that does not hold within its bound of frames, a check that does not hold, or a wait still
+// Conditions: shown:Path  hidden:Path  drawn:Path  text:Path=Value  text:Path~Part  focus:Path  log:Part
+// file:File A wait that does not hold within its bound of frames, a check that does not hold, or a wait still
 // running when the run ends fails the run: the driver logs "script: ..." naming the step and the
 // condition, asks the app to quit, and Failure() says why (the executable then exits with status 1).
 #pragma once
@@ -33,7 +33,7 @@ class UiEventSystem;
 namespace app {
 
 struct ScriptCondition {
-    enum class Kind { Shown, Hidden, TextEquals, TextContains, Focus, Log, File };
+    enum class Kind { Shown, Hidden, Drawn, TextEquals, TextContains, Focus, Log, File };
     Kind kind = Kind::Shown;
     std::string subject;  // the path, the log text or the file
     std::string value;    // the text a label is compared with

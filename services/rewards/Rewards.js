@@ -25,7 +25,7 @@ export class Rewards {
     this.settings = settings;
   }
 
-  // { ok: true, cents } or { ok: false, reason } with the reasons of checkViewTicket, plus 'limit' and
+  // { ok: true, cents, balanceCents } (the balance after the credit) or { ok: false, reason } with the reasons of checkViewTicket, plus 'limit' and
   // 'player' (no marketplace player of that id).
   credit(playerId, ticket) {
     const now = this.clock.now();
@@ -49,7 +49,8 @@ export class Rewards {
         now,
       ]);
       await addBalance(tx, playerId, cents);
-      return { ok: true, cents };
+      const after = await tx.get('SELECT balance FROM market_players WHERE id = ?', [playerId]);
+      return { ok: true, cents, balanceCents: Number(after.balance) };
     });
   }
 }

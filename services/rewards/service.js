@@ -4,9 +4,9 @@
 //   view in "X-Ad-View-Ticket".
 // The player is credited the reward amount only when the token is valid, its subject is user_id, the
 // ticket was issued to that player for a completed view and not redeemed before, and the player is
-// within the rate limit. Answers: 200 {"credited": true, "amount"}; 400 bad body, 401 bad token,
-// 403 another player's id or ticket, 404 no such player, 409 a forged, replayed or expired ticket,
-// 429 over the limit. Neither the token nor the ticket is ever logged.
+// within the rate limit. Answers: 200 {"credited": true, "amount", "balance"} (the balance after the
+// credit); 400 bad body, 401 bad token, 403 another player's id or ticket, 404 no such player, 409 a
+// forged, replayed or expired ticket, 429 over the limit. Neither the token nor the ticket is ever logged.
 import { bearerToken, BodyTooLarge, readBody, sendJson } from '../common/http.js';
 import { loadSettings, readSettingsFile } from '../common/settings.js';
 import { settingsFilePath } from '../common/config.js';
@@ -67,7 +67,7 @@ export async function createService(context, settings = loadRewardSettings()) {
       return sendJson(res, status, { code, message });
     }
     log(`rewards: credited ${outcome.cents / 100} to ${userId}`);
-    return sendJson(res, 200, { credited: true, amount: outcome.cents / 100 });
+    return sendJson(res, 200, { credited: true, amount: outcome.cents / 100, balance: outcome.balanceCents / 100 });
   }
 
   return {

@@ -6,12 +6,20 @@
 #include "engine/core/GameObjectInl.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
+#include "marketplace/screens/NumberCulture.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace ads::testing {
 namespace {
 
 class Owner final : public engine::Component {};
+
+// Counts how often its object became active.
+class EnableProbe final : public engine::Component {
+  public:
+    void OnEnable() override { ++enabled; }
+    int enabled = 0;
+};
 
 class RewardVerificationTest : public AdsFixture {
   protected:
@@ -28,6 +36,21 @@ TEST_F(RewardVerificationTest, BeforeSignInTheBodyCarriesAnEmptyUserId) {
     EXPECT_EQ(rewards[0].request.body, R"({"user_id":""})");
     EXPECT_FALSE(engine::FindHeader(rewards[0].request.headers, "Authorization"));
     EXPECT_FALSE(engine::FindHeader(rewards[0].request.headers, "X-Ad-View-Ticket"));
+}
+
+// A reward earned while the last burst still flies starts the burst again: each coin becomes active
+// afresh (its effect starts over from the centre) instead of falling on from where it was.
+TEST_F(RewardVerificationTest, ASecondRewardRestartsABurstStillFlying) {
+    engine::Scene& scene = engine_.GetScene();
+    engine::GameObject& coin = *scene.Get(scene.Get(coins_)->GetTransform().GetChild(0));
+    EnableProbe& probe = coin.AddComponent<EnableProbe>();
+    Reward("ticket-1");
+    Frame();
+    ASSERT_TRUE(coin.ActiveInHierarchy());
+    Reward("ticket-2");
+    Frame();
+    EXPECT_TRUE(coin.ActiveInHierarchy());
+    EXPECT_EQ(probe.enabled, 2);
 }
 
 TEST_F(RewardVerificationTest, WithoutNetworkTheReportFailsAndEveryReloadShowsTheDialog) {
@@ -93,8 +116,11 @@ TEST(RewardOutcomeText, TellsTheCoinsEarnedOrWhyTheViewPaidNothing) {
         engine::HttpResponse response;
         const char* text;
     } cases[] = {
-        {"credited", Answer(200, R"({"credited":true,"amount":10})"), "You earned 10 coins."},
-        {"credited a fraction", Answer(200, R"({"credited":true,"amount":2.5})"), "You earned 2.5 coins."},
+        {"credited", Answer(200, R"({"credited":true,"amount":10,"balance":110})"),
+         "You earned 10 coins. Your balance is now 110.000."},
+        {"credited a fraction", Answer(200, R"({"credited":true,"amount":2.5,"balance":1234.5})"),
+         "You earned 2.5 coins. Your balance is now 1234.500."},
+        {"credited, no balance", Answer(200, R"({"credited":true,"amount":1})"), "You earned 1 coin."},
         {"ad loaded for nobody", Answer(403, R"({"code":"TICKET_PLAYER"})"),
          "This ad was not loaded for your account, so it could not pay. Please watch another one."},
         {"replayed", Answer(409, R"({"code":"TICKET_USED"})"), "This ad has already paid its reward."},
@@ -111,6 +137,23 @@ TEST(RewardOutcomeText, TellsTheCoinsEarnedOrWhyTheViewPaidNothing) {
     for (const auto& c : cases) {
         EXPECT_EQ(RewardOutcomeText(c.response), c.text) << c.name;
     }
+}
+
+// The new balance is written as the header writes it, in the player's culture.
+TEST(RewardOutcomeText, WritesTheNewBalanceInThePlayersCulture) {
+    const struct {
+        char decimalMark;
+        const char* text;
+    } cases[] = {
+        {'.', "You earned 10 coins. Your balance is now 110.250."},
+        {',', "You earned 10 coins. Your balance is now 110,250."},
+    };
+    for (const auto& c : cases) {
+        Halvorn::NumberCulture::SetCurrent({c.decimalMark});
+        EXPECT_EQ(RewardOutcomeText(Answer(200, R"({"credited":true,"amount":10,"balance":110.25})")), c.text)
+            << c.decimalMark;
+    }
+    Halvorn::NumberCulture::SetCurrent(Halvorn::NumberCulture::Invariant());
 }
 
 }  // namespace

@@ -303,6 +303,37 @@ TEST_F(ScriptRun, AWaitHoldsOnceTheConditionDoes) {
     EXPECT_NE(out_.str().find("script: Label = Signed out"), std::string::npos);
 }
 
+// "drawn:" holds while something the object or its children draw shows its centre on the canvas: not
+// when hidden or gone off the canvas, nor when a panel made later (drawn on top) covers it; its own
+// children do not count as covering it.
+struct DrawnCase {
+    const char* name;
+    bool burstShown;
+    bool coverShown;
+    engine::Vec2 coin;  // where the coins are
+    bool drawn;
+};
+
+class ScriptDrawn : public ScriptRun, public ::testing::WithParamInterface<DrawnCase> {};
+
+TEST_P(ScriptDrawn, HoldsOnlyForWhatIsNotCoveredByWhatIsDrawnLater) {
+    engine::Scene& scene = engine_.GetScene();
+    engine::GameObject& burst = Make(scene, "Burst", {0, 0}, {});
+    Make(scene, "Burst/Coin0", GetParam().coin, {40, 40});
+    Make(scene, "Burst/Coin1", GetParam().coin, {40, 40});
+    Make(scene, "Cover", {0, 0}, {540, 960}).SetActive(GetParam().coverShown);
+    burst.SetActive(GetParam().burstShown);
+    Run("check:drawn:Burst;quit", 5);
+    EXPECT_EQ(driver_->Failure().empty(), GetParam().drawn) << driver_->Failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptDrawn,
+                         ::testing::Values(DrawnCase{"uncovered", true, false, {0, 0}, true},
+                                           DrawnCase{"covered", true, true, {0, 0}, false},
+                                           DrawnCase{"hidden", false, false, {0, 0}, false},
+                                           DrawnCase{"off the canvas", true, false, {0, -900}, false}),
+                         testing_support::NameMember);
+
 struct FailingScript {
     const char* script;
     const char* failure;

@@ -285,7 +285,11 @@ TEST_F(AdsEndToEndTest, RewardedAdsOfBothNetworksCreditOnceAndReplaysCreditNothi
     const double start = LoadBalance();
 
     WatchRewarded([&] { admob_->ButtonClick("ShowRewardedAd"); });
-    EXPECT_TRUE(Logged(R"(Request succeeded. Response: {"credited":true,"amount":10})"));
+    char credited[96];
+    std::snprintf(credited, sizeof credited,
+                  R"(Request succeeded. Response: {"credited":true,"amount":10,"balance":%g})",
+                  start + e2e::AdServices::kReward);
+    EXPECT_TRUE(Logged(credited));
     EXPECT_EQ(Balance::shown, start + e2e::AdServices::kReward);
 
     WatchRewarded([&] { network_->ButtonClick("ShowRewardedAd"); });

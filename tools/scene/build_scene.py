@@ -490,8 +490,9 @@ def sound():
 
 
 def ad_coins():
-    """The coin burst shown over everything after a rewarded ad: each coin is flung out from the centre
-    and falls away (CoinParticleEffect)."""
+    """The coin burst shown after a rewarded ad: each coin is flung out from the centre and falls away
+    (CoinParticleEffect). A root of its own after the marketplace's, so it is drawn over the marketplace
+    screens the ad is watched from (under the UI root the marketplace covered it)."""
     coins = [obj("Coin%d" % k, (0, 0), [image("coin", [40, 40], raycast=False),
                                        comp("Rigidbody2D", BodyType="Dynamic", GravityScale=0),
                                        comp("CoinParticleEffect")]) for k in range(12)]
@@ -545,7 +546,7 @@ def scene():
         obj("MenuBackground", (0, 0), [image("menu_background", [540, 960]),
                                        comp("Animator", Controller="MenuBackground")], oid="menuBackground"),
         obj("HitGlow", (0, 0), [image("hit_glow", [540, 960], raycast=False)], active=False, oid="hitGlow"),
-    ] + [by_index[i] for i in order] + banners() + [bottom_bar(), loading_popup(), ad_coins()])
+    ] + [by_index[i] for i in order] + banners() + [bottom_bar(), loading_popup()])
 
     game = obj("Game Manager", components=[
         comp("GamePlayManager", CatalogueFile="catalogue/Planes.json", Adtype="Admob",
@@ -564,7 +565,7 @@ def scene():
     levels = obj("Levels", children=[level(c) for c in range(5)])
     pools = combat_scene.pools()
     return {"name": "Main", "objects": [game, camera, sound(), levels, zones(), player()] + pools +
-            [fireworks(), ui_root, MARKETPLACE, leaderboard_scene.overlays(), trade_notices(), ADS]}
+            [fireworks(), ui_root, MARKETPLACE, leaderboard_scene.overlays(), trade_notices(), ad_coins(), ADS]}
 
 
 def trade_notices():

@@ -23,7 +23,7 @@ test('a completed rewarded view credits the reward once; its replay credits noth
   const ticket = await ads.watch(player.id);
   const first = await ads.reward({ token: player.token, ticket, body: body(player.id) });
   assert.equal(first.status, 200);
-  assert.deepEqual(first.body, { credited: true, amount: 10 });
+  assert.deepEqual(first.body, { credited: true, amount: 10, balance: player.start + 10 });
   assert.equal(await ads.balance(player.id), player.start + 10);
   const replay = await ads.reward({ token: `bearer ${player.token}`, ticket, body: body(player.id) });
   assert.equal(replay.status, 409);
