@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 namespace journeys {
 namespace {
 
@@ -61,9 +63,12 @@ std::unique_ptr<Services> Services::Start(std::string& problem) {
     auto started =
         e2e::ChildProcess::Start("node", {"services/bin/serve.js"},
                                  {{"SKYWARD_DATA_DIR", (services->root_ / "services").string()},
-                                  {"SKYWARD_SERVICES", "marketplace,userpool"},
+                                  {"SKYWARD_SERVICES", "marketplace,rewards,userpool,ads"},
                                   {"SKYWARD_MARKETPLACE_PORT", "0"},
                                   {"SKYWARD_USERPOOL_PORT", "0"},
+                                  {"SKYWARD_ADS_PORT", "0"},
+                                  // A rewarded ad runs one second, so watching one costs a journey little.
+                                  {"SKYWARD_ADS_REWARDED_SECONDS", "1"},
                                   {"SKYWARD_BIND_HOST", "127.0.0.1"},
                                   {"SKYWARD_MARKETPLACE_DEMO", "1"},  // the demo data registers this game
                                   {"SKYWARD_SERVICES_SETTINGS", (services->root_ / "none.json").string()},
@@ -77,17 +82,20 @@ std::unique_ptr<Services> Services::Start(std::string& problem) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     std::optional<std::string> market;
     std::optional<std::string> pool;
-    while ((!market || !pool) && Clock::now() < deadline && services->server_->Running()) {
+    std::optional<std::string> ads;
+    while ((!market || !pool || !ads) && Clock::now() < deadline && services->server_->Running()) {
         market = e2e::ListeningUrl(log, "marketplace");
         pool = e2e::ListeningUrl(log, "userpool");
+        ads = e2e::ListeningUrl(log, "ads");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!market || !pool) {
+    if (!market || !pool || !ads) {
         problem = "the services did not come up: " + ReadFile(log);
         return nullptr;
     }
     services->market_ = *market;
     services->pool_ = *pool;
+    services->ads_ = *ads;
     return services;
 }
 
@@ -101,7 +109,26 @@ std::vector<std::pair<std::string, std::string>> Services::GameEnvironment() con
     return {{"SKYWARD_MARKETPLACE_ENDPOINT", market_ + "/graphql"},
             {"SKYWARD_CONNECTIVITY_PROBE_URL", market_ + "/health"},
             {"SKYWARD_REWARDS_ENDPOINT", market_ + "/reward"},
-            {"SKYWARD_USERPOOL_ENDPOINT", pool_ + "/"}};
+            {"SKYWARD_USERPOOL_ENDPOINT", pool_ + "/"},
+            {"SKYWARD_ADS_ENDPOINT", ads_}};
+}
+
+std::optional<DevPlayer> Services::DevToken(const std::string& user, int items) const {
+    auto tool = e2e::ChildProcess::Start(
+        "node", {"services/bin/dev-token.js", "--user", user, "--items", std::to_string(items), "--json"},
+        {{"SKYWARD_DATA_DIR", (root_ / "services").string()},
+         {"SKYWARD_SERVICES_SETTINGS", (root_ / "none.json").string()},
+         {"DATABASE_URL", ""}},
+        SKYWARD_SOURCE_DIR);
+    if (!tool) {
+        return std::nullopt;
+    }
+    auto [output, status] = tool->ReadAllOutputAndWait();
+    const auto answer = nlohmann::json::parse(output, nullptr, false);
+    if (status != 0 || !answer.is_object() || !answer.contains("token")) {
+        return std::nullopt;
+    }
+    return DevPlayer{answer.value("token", ""), answer.value("userId", ""), answer.value("gameId", "")};
 }
 
 std::optional<std::string> Services::Pool(const std::vector<std::string>& arguments) const {
@@ -120,7 +147,8 @@ std::optional<std::string> Services::Pool(const std::vector<std::string>& argume
 }
 
 GameRun Play(const Services& services, const std::string& journey, const fs::path& dataDir,
-             const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness) {
+             const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness,
+             const std::vector<std::string>& options) {
     GameRun run;
     const fs::path shots = fs::path(SKYWARD_JOURNEY_DIR) / journey;
     const fs::path sync = dataDir.parent_path() / (dataDir.filename().string() + "-sync");
@@ -157,10 +185,16 @@ GameRun Play(const Services& services, const std::string& journey, const fs::pat
     const fs::path scriptFile = sync / "script.txt";
     std::ofstream(scriptFile) << script;
     const fs::path outputFile = sync / "output.txt";
-    auto game = e2e::ChildProcess::Start(SKYWARD_EXECUTABLE,
-                                         {"--headless", "--frames", kFrameLimit, "--data-dir",
-                                          dataDir.string(), "--script", "@" + scriptFile.string()},
-                                         services.GameEnvironment(), SKYWARD_SOURCE_DIR, outputFile);
+    std::vector<std::string> arguments{"--headless",
+                                       "--frames",
+                                       kFrameLimit,
+                                       "--data-dir",
+                                       dataDir.string(),
+                                       "--script",
+                                       "@" + scriptFile.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    auto game = e2e::ChildProcess::Start(SKYWARD_EXECUTABLE, arguments, services.GameEnvironment(),
+                                         SKYWARD_SOURCE_DIR, outputFile);
     if (!game) {
         run.problem = "cannot start the game";
         return run;

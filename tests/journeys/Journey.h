@@ -27,7 +27,15 @@ struct Step {
     std::string checks;   // script waits and checks that must hold after the actions
 };
 
-// The marketplace and the user pool, started once for the journeys on free loopback ports.
+// A marketplace player made by services/bin/dev-token.js, with an access token for it.
+struct DevPlayer {
+    std::string token;
+    std::string userId;
+    std::string gameId;
+};
+
+// The marketplace (with the reward verification), the user pool and the ad network, started once for the
+// journeys on free loopback ports.
 class Services {
   public:
     // None (with `problem` set) when node or the services do not come up.
@@ -38,6 +46,9 @@ class Services {
     const std::string& PoolUrl() const { return pool_; }
     // The game's settings pointing at these services, as environment variables.
     std::vector<std::pair<std::string, std::string>> GameEnvironment() const;
+    // A player `user` of the marketplace holding `items` units of every item, with an access token (as the
+    // token file of --access-token-file holds); none when the tool fails.
+    std::optional<DevPlayer> DevToken(const std::string& user, int items) const;
     // Runs tests/journeys/pool.mjs with `arguments`; its standard output, or none when it fails.
     std::optional<std::string> Pool(const std::vector<std::string>& arguments) const;
 
@@ -47,6 +58,7 @@ class Services {
     std::optional<e2e::ChildProcess> server_;
     std::string market_;
     std::string pool_;
+    std::string ads_;
 };
 
 struct GameRun {
@@ -57,9 +69,11 @@ struct GameRun {
 };
 
 // Plays `steps` in one start of the game with the data directory `dataDir`; screenshots go to
-// <build>/journeys/<journey>/. `harness` is called for each "harness:WHAT" step with WHAT.
+// <build>/journeys/<journey>/. `harness` is called for each "harness:WHAT" step with WHAT; `options` are
+// more command-line options of the game.
 GameRun Play(const Services& services, const std::string& journey, const std::filesystem::path& dataDir,
-             const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness = {});
+             const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness = {},
+             const std::vector<std::string>& options = {});
 
 // The steps from the splash to the home screen, signing in with an existing account.
 std::vector<Step> SignIn(const std::string& email, const std::string& password, bool rememberMe = false);
