@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: skyward [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--settings FILE] "
-    "[--content DIR] [--script STEPS|@FILE] [--autoplay MISSIONS] [--pilot idle|stock|maxed] [--draw] "
+    "[--content DIR] [--script STEPS|@FILE] [--autoplay MISSIONS] [--pilot idle|stock|saver|maxed] [--draw] "
     "[--stats-file FILE] "
     "[--access-token-file FILE]";
 

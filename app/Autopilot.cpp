@@ -177,12 +177,12 @@ std::string Joined(const Counts& counts) {
 }  // namespace
 
 std::variant<Pilot, AutoplayError> ParsePilot(const std::string& text) {
-    for (const Pilot pilot : {Pilot::Idle, Pilot::Stock, Pilot::Maxed}) {
+    for (const Pilot pilot : {Pilot::Idle, Pilot::Stock, Pilot::Saver, Pilot::Maxed}) {
         if (text == PilotName(pilot)) {
             return pilot;
         }
     }
-    return AutoplayError{"--pilot needs idle, stock or maxed, not '" + text + "'"};
+    return AutoplayError{"--pilot needs idle, stock, saver or maxed, not '" + text + "'"};
 }
 
 std::string_view PilotName(Pilot pilot) {
@@ -191,6 +191,8 @@ std::string_view PilotName(Pilot pilot) {
             return "idle";
         case Pilot::Stock:
             return "stock";
+        case Pilot::Saver:
+            return "saver";
         case Pilot::Maxed:
             return "maxed";
     }

@@ -12,12 +12,14 @@
 // (no end within the time limit); `boss` names the boss destroyed last (main, mini or none); `damage` is the
 // health the plane lost; `plane` and `levels` are the plane flown and its six statistic levels.
 //
-// Three pilots (--pilot):
+// Four pilots (--pilot):
 //   idle   no input at all: the plane sits where it arrives and fires by itself, no support buttons;
 //   stock  the weaving finger and the support buttons, flying the plane and levels the player holds.
 //          Before each mission it spends in the hangar, as a player who wins missions in order would:
 //          the next plane as soon as it is affordable, then the cheapest affordable upgrades of the
 //          plane flown, one at a time;
+//   saver  flies as stock does but spends nothing in the hangar: what the missions pay is left for the
+//          player (a journey that shops in the hangar with resources earned by flying);
 //   maxed  the weaving finger and the support buttons with every statistic of the current plane at its
 //          top level, so the run shows the whole mission rather than the state of a saved game.
 // Every pilot has the listed missions unlocked. Once every mission has ended it quits the app. The first
@@ -46,9 +48,9 @@ struct AutoplayError {
     std::string message;
 };
 
-enum class Pilot { Idle, Stock, Maxed };
+enum class Pilot { Idle, Stock, Saver, Maxed };
 
-// "idle", "stock" or "maxed".
+// "idle", "stock", "saver" or "maxed".
 std::variant<Pilot, AutoplayError> ParsePilot(const std::string& text);
 std::string_view PilotName(Pilot pilot);
 

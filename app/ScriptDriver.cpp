@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawView.h"
+#include "engine/render/Image.h"
 #include "engine/render/LogicalScreen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
@@ -100,6 +101,26 @@ std::optional<ScriptCondition> ParseCondition(std::string_view text) {
     }
     if (kind == "file") {
         return ScriptCondition{Kind::File, subject, {}};
+    }
+    if (kind == "fill") {
+        const std::size_t mark = subject.find_last_of("<>");
+        float amount = 0;
+        if (mark == std::string::npos || mark == 0 ||
+            !Number(std::string_view(subject).substr(mark + 1), amount)) {
+            return std::nullopt;
+        }
+        return ScriptCondition{
+            subject[mark] == '<' ? Kind::FillBelow : Kind::FillAbove, subject.substr(0, mark), {}, amount};
+    }
+    if (kind == "sprite") {
+        const std::size_t mark = subject.find('=');
+        if (mark == std::string::npos || mark == 0 || mark + 1 == subject.size()) {
+            return std::nullopt;
+        }
+        return ScriptCondition{Kind::Sprite, subject.substr(0, mark), subject.substr(mark + 1)};
+    }
+    if (kind == "moving") {
+        return ScriptCondition{Kind::Moving, subject, {}};
     }
     if (kind == "text") {
         const std::size_t mark = subject.find_first_of("=~");
@@ -209,7 +230,7 @@ std::optional<std::string> ParseStep(std::string_view written, ScriptStep& step)
         if (!parsed) {
             return quoted +
                    " needs a condition: shown:PATH, hidden:PATH, text:PATH=TEXT, text:PATH~TEXT, focus:PATH, "
-                   "log:TEXT or file:FILE";
+                   "log:TEXT, file:FILE, fill:PATH<AMOUNT, fill:PATH>AMOUNT, sprite:PATH=NAME or moving:PATH";
         }
     } else {
         return quoted +
@@ -289,6 +310,13 @@ const std::string* TextAt(const engine::GameObject* object) {
     }
     return nullptr;
 }
+
+const engine::Image* ImageAt(const engine::GameObject* object) {
+    return object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
+}
+
+// A moving object changes at least this share of the pixels it covers from one frame to the next.
+constexpr double kMovingShare = 0.01;
 
 bool WatchesLog(const std::vector<ScriptStep>& steps) {
     return std::any_of(steps.begin(), steps.end(), [](const ScriptStep& step) {
@@ -522,6 +550,9 @@ bool ScriptDriver::Continue(engine::Engine& engine) {
                 if (step.condition.kind == ScriptCondition::Kind::File) {
                     // Another process writes the file: a headless run waiting for it leaves it the CPU.
                     std::this_thread::sleep_for(std::chrono::milliseconds(kFileWaitMilliseconds));
+                } else if (step.kind == ScriptStep::Kind::Wait && hooks_.awaitingAnswers &&
+                           hooks_.awaitingAnswers()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerWaitMilliseconds));
                 }
                 if (step.kind == ScriptStep::Kind::Fly) {
                     finger_ = WeaveAt(elapsed_);
@@ -574,8 +605,45 @@ bool ScriptDriver::Holds(const engine::Scene& scene, const ScriptCondition& cond
             std::error_code error;
             return std::filesystem::exists(condition.subject, error);
         }
+        case Kind::FillBelow:
+        case Kind::FillAbove: {
+            const engine::GameObject* object = Object(scene, condition.subject);
+            const engine::Image* image = ImageAt(object);
+            if (image == nullptr || !object->ActiveInHierarchy()) {
+                return false;
+            }
+            return condition.kind == Kind::FillBelow ? image->FillAmount < condition.amount
+                                                     : image->FillAmount > condition.amount;
+        }
+        case Kind::Sprite: {
+            const engine::Image* image = ImageAt(Object(scene, condition.subject));
+            return image != nullptr && image->Sprite.name == condition.value;
+        }
+        case Kind::Moving:
+            return Moving(scene, condition.subject);
     }
     return false;
+}
+
+bool ScriptDriver::Moving(const engine::Scene& scene, const std::string& path) {
+    const engine::GameObject* object = Object(scene, path);
+    const engine::Renderer* renderer = object != nullptr ? object->GetComponent<engine::Renderer>() : nullptr;
+    std::optional<engine::CanvasPixels> picture;
+    if (renderer != nullptr && object->ActiveInHierarchy() && hooks_.draw) {
+        picture = hooks_.draw();
+    }
+    if (!picture) {
+        picture_.reset();
+        return false;
+    }
+    const engine::ScreenRect rect = renderer->ScreenBounds(engine::DrawView{});
+    const bool compared = picture_ && picturedStep_ == next_;
+    const bool moving =
+        compared && engine::DifferingPixels(*picture_, *picture, rect) >=
+                        std::max(1.0, kMovingShare * double(rect.width) * double(rect.height));
+    picture_ = std::move(picture);
+    picturedStep_ = next_;
+    return moving;
 }
 
 std::string ScriptDriver::Describe(const ScriptStep& step) const {

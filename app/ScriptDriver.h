@@ -6,7 +6,8 @@
 //   wait:[N:]Condition  check:Condition  fly:[N:]Condition  screenshot:File  print:Path  touch:File
 //   quit
 // Conditions: shown:Path  hidden:Path  drawn:Path  text:Path=Value  text:Path~Part  focus:Path  log:Part
-// file:File A wait that does not hold within its bound of frames, a check that does not hold, or a wait still
+//             file:File  fill:Path<Amount  fill:Path>Amount  sprite:Path=Name  moving:Path
+// A wait that does not hold within its bound of frames, a check that does not hold, or a wait still
 // running when the run ends fails the run: the driver logs "script: ..." naming the step and the
 // condition, asks the app to quit, and Failure() says why (the executable then exits with status 1).
 #pragma once
@@ -23,6 +24,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Vec2.h"
+#include "engine/render/Display.h"
 #include "engine/render/InputEvent.h"
 
 namespace engine {
@@ -33,10 +35,24 @@ class UiEventSystem;
 namespace app {
 
 struct ScriptCondition {
-    enum class Kind { Shown, Hidden, Drawn, TextEquals, TextContains, Focus, Log, File };
+    enum class Kind {
+        Shown,
+        Hidden,
+        Drawn,
+        TextEquals,
+        TextContains,
+        Focus,
+        Log,
+        File,
+        FillBelow,
+        FillAbove,
+        Sprite,
+        Moving
+    };
     Kind kind = Kind::Shown;
     std::string subject;  // the path, the log text or the file
-    std::string value;    // the text a label is compared with
+    std::string value;    // the text a label is compared with, the sprite's name
+    float amount = 0;     // the fill amount compared with
 };
 
 struct ScriptStep {
@@ -70,6 +86,8 @@ struct ScriptError {
 
 // The bound of a wait or a flight that names none: 30 seconds of game time.
 inline constexpr long kDefaultWaitFrames = 1800;
+// The least a frame of a wait lasts while an answer is awaited (ScriptHooks::awaitingAnswers).
+inline constexpr int kAnswerWaitMilliseconds = 5;
 
 std::variant<std::vector<ScriptStep>, ScriptError> ParseScript(const std::string& script);
 // "@FILE" reads the steps from FILE; any other text is the script itself.
@@ -81,6 +99,12 @@ struct ScriptHooks {
     std::function<void(const engine::InputEvent&)> inject;
     // Writes what the screen shows (the last frame drawn) to a PNG file; returns an error text or "".
     std::function<std::string(const std::filesystem::path&)> screenshot;
+    // Draws the scene as it stands and reads the picture back (moving: conditions); none without a display.
+    std::function<std::optional<engine::CanvasPixels>()> draw;
+    // True while the game waits for an answer over the network: a frame of a wait then lasts at least
+    // kAnswerWaitMilliseconds, so a wait's bound of frames gives the services wall time to answer even
+    // when headless frames take no time at all.
+    std::function<bool()> awaitingAnswers;
     const engine::UiEventSystem* ui = nullptr;  // for focus conditions
     std::ostream* out = nullptr;                // print steps and the "script: ok" lines
 };
@@ -108,6 +132,7 @@ class ScriptDriver : public engine::EngineSystem {
     // Advances the active multi-frame step by one frame; false while it goes on.
     bool Continue(engine::Engine& engine);
     bool Holds(const engine::Scene& scene, const ScriptCondition& condition);
+    bool Moving(const engine::Scene& scene, const std::string& path);
     void Fail(engine::Engine& engine, const std::string& message);
     void Inject(const engine::InputEvent& event);
     std::string Describe(const ScriptStep& step) const;
@@ -122,6 +147,9 @@ class ScriptDriver : public engine::EngineSystem {
     bool fingerDown_ = false;
     engine::Vec2 finger_;
     std::string failure_;
+    // moving: the picture drawn for the step at picturedStep_ the frame before.
+    std::optional<engine::CanvasPixels> picture_;
+    std::size_t picturedStep_ = 0;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunLoop.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollSystem.h"
 #include "engine/render/AnimationLibrary.h"
 #include "engine/render/Display.h"
@@ -131,10 +133,24 @@ int main(int argc, char** argv) {
     scriptHooks.inject = [&displaySystem, &running](const engine::InputEvent& event) {
         displaySystem.Inject(*running, event);
     };
-    scriptHooks.screenshot = [&display](const std::filesystem::path& file) {
+    // Every frame is drawn in a window, and headless with --draw or --screenshot; other headless runs
+    // draw nobody's frames: a script's screenshots and moving: conditions draw the scene when they need it.
+    const bool drawEveryFrame = !options.headless || options.screenshot || options.draw;
+    displaySystem.DrawEveryFrame(drawEveryFrame);
+    scriptHooks.screenshot = [&display, &displaySystem, &running,
+                              drawEveryFrame](const std::filesystem::path& file) {
+        if (!drawEveryFrame) {
+            displaySystem.DrawNow(*running);
+        }
         const engine::IoStatus saved = display.Value()->SaveScreenshot(file.string());
         return saved ? std::string() : saved.Error();
     };
+    scriptHooks.draw = [&display, &displaySystem, &running]() -> std::optional<engine::CanvasPixels> {
+        displaySystem.DrawNow(*running);
+        auto pixels = display.Value()->ReadCanvas();
+        return pixels ? std::optional<engine::CanvasPixels>(std::move(pixels.Value())) : std::nullopt;
+    };
+    scriptHooks.awaitingAnswers = [] { return engine::HttpClient::Current().Pending() > 0; };
     scriptHooks.ui = &ui;
     scriptHooks.out = &std::cout;
     app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script), scriptHooks);
@@ -147,10 +163,9 @@ int main(int argc, char** argv) {
     if (options.statsFile) {
         engine.AddSystem(frameStats);
     }
-    // A headless autoplay run draws nothing: nobody sees the frames, and drawing is most of a frame's cost.
-    // --draw keeps the drawing, so a soak run times whole frames.
-    const bool drawFrames = !(options.headless && !autoplay.empty() && !options.screenshot && !options.draw);
-    if (drawFrames) {
+    // A headless autoplay run with no script leaves the display out: nobody sees the frames, and drawing
+    // is most of a frame's cost. --draw keeps the drawing, so a soak run times whole frames.
+    if (drawEveryFrame || autoplay.empty() || !std::get<std::vector<app::ScriptStep>>(script).empty()) {
         engine.AddSystem(displaySystem);
     }
     engine.AddSystem(http);

@@ -134,6 +134,18 @@ Letterbox Display::WindowLetterbox() const {
     return FitLogicalCanvas(width, height);
 }
 
+int DifferingPixels(const CanvasPixels& a, const CanvasPixels& b, const ScreenRect& rect) {
+    int differing = 0;
+    const int right = std::min(static_cast<int>(rect.Right()), std::min(a.width, b.width));
+    const int bottom = std::min(static_cast<int>(rect.Bottom()), std::min(a.height, b.height));
+    for (int y = std::max(static_cast<int>(rect.y), 0); y < bottom; ++y) {
+        for (int x = std::max(static_cast<int>(rect.x), 0); x < right; ++x) {
+            differing += a.At(x, y) == b.At(x, y) ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
 IoResult<CanvasPixels> Display::ReadCanvas() {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);

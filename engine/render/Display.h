@@ -11,6 +11,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/ScreenRect.h"
 #include "engine/storage/IoResult.h"
 
 struct SDL_Window;
@@ -43,6 +44,9 @@ struct CanvasPixels {
     std::vector<Pixel> pixels;
     Pixel At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
+
+// How many pixels inside `rect` (canvas points) differ between two pictures of the canvas.
+int DifferingPixels(const CanvasPixels& a, const CanvasPixels& b, const ScreenRect& rect);
 
 class Display {
   public:

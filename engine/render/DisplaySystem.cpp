@@ -51,6 +51,23 @@ void DisplaySystem::Deliver(Engine& engine, const InputEvent& event) {
 }
 
 void DisplaySystem::Render(Engine& engine) {
+    if (everyFrame_) {
+        Draw(engine);
+    }
+}
+
+void DisplaySystem::EndFrame(Engine& /*engine*/) {
+    if (everyFrame_) {
+        graphics_.GetDisplay().Present();
+    }
+}
+
+void DisplaySystem::DrawNow(Engine& engine) {
+    Draw(engine);
+    graphics_.GetDisplay().Present();
+}
+
+void DisplaySystem::Draw(Engine& engine) {
     Display& display = graphics_.GetDisplay();
     if (!engine.HasScene()) {
         display.BeginFrame({0.0f, 0.0f, 0.0f, 1.0f});
@@ -61,10 +78,6 @@ void DisplaySystem::Render(Engine& engine) {
     display.BeginFrame(camera != nullptr ? camera->BackgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     Canvas canvas(display.Renderer());
     pass_.Draw(scene, canvas);
-}
-
-void DisplaySystem::EndFrame(Engine& /*engine*/) {
-    graphics_.GetDisplay().Present();
 }
 
 }  // namespace engine

@@ -48,7 +48,6 @@ ProgressFile::LoadOutcome ProgressFile::LoadData(AllPlane& live) {
         log_("Error Loading Data:" + text.Error());
         return LoadOutcome::Unreadable;
     }
-    log_("Load:" + text.Value());
     engine::IoResult<AllPlane> saved = DecodeCatalogue(text.Value());
     if (!saved) {
         engine::IoResult<std::filesystem::path> aside = engine::MoveFileAside(path_);
@@ -59,6 +58,15 @@ ProgressFile::LoadOutcome ProgressFile::LoadData(AllPlane& live) {
         return LoadOutcome::SetAside;
     }
     AllPlane& loaded = saved.Value();
+    // One line of what was read: the whole catalogue is tens of kilobytes.
+    std::string owned;
+    for (const Planes& plane : loaded.Plane) {
+        if (plane.isPlaneBuy) {
+            owned += (owned.empty() ? "" : ", ") + plane.PlaneName;
+        }
+    }
+    log_("Load: " + path_ + ": " + std::to_string(loaded.Plane.size()) +
+         " planes, owned: " + (owned.empty() ? "none" : owned));
     if (loaded.Plane.size() < live.Plane.size()) {
         log_("Load: the progress file has " + std::to_string(loaded.Plane.size()) + " planes; the other " +
              std::to_string(live.Plane.size() - loaded.Plane.size()) + " come from the authored catalogue");

@@ -23,8 +23,9 @@ TEST(AutoplayPilot, NamesAreReadAndMistakesRefused) {
     const struct {
         const char* text;
         std::optional<Pilot> pilot;
-    } cases[] = {{"idle", Pilot::Idle}, {"stock", Pilot::Stock}, {"maxed", Pilot::Maxed},
-                 {"", std::nullopt},    {"Idle", std::nullopt},  {"max", std::nullopt}};
+    } cases[] = {{"idle", Pilot::Idle},   {"stock", Pilot::Stock}, {"saver", Pilot::Saver},
+                 {"maxed", Pilot::Maxed}, {"", std::nullopt},      {"Idle", std::nullopt},
+                 {"max", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto parsed = ParsePilot(c.text);

@@ -103,6 +103,39 @@ TEST(ScriptParse, KeysConditionsAndPoints) {
     EXPECT_FLOAT_EQ(steps[8].points[1].y, 4.0f);
 }
 
+struct ConditionCase {
+    const char* written;
+    ScriptCondition::Kind kind;
+    const char* subject;
+    const char* value;
+    float amount;
+};
+
+class ScriptConditions : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(ScriptConditions, ReadTheirSubjectAndWhatIsCompared) {
+    const auto parsed = ParseScript(GetParam().written);
+    const auto* steps = std::get_if<std::vector<ScriptStep>>(&parsed);
+    ASSERT_NE(steps, nullptr) << std::get<ScriptError>(parsed).message;
+    const ScriptCondition& condition = steps->front().condition;
+    EXPECT_EQ(condition.kind, GetParam().kind);
+    EXPECT_EQ(condition.subject, GetParam().subject);
+    EXPECT_EQ(condition.value, GetParam().value);
+    EXPECT_FLOAT_EQ(condition.amount, GetParam().amount);
+}
+
+using C = ScriptCondition::Kind;
+INSTANTIATE_TEST_SUITE_P(Conditions, ScriptConditions,
+                         ::testing::Values(ConditionCase{"wait:fill:UI/Hud/Bar/Fill<0.5", C::FillBelow,
+                                                         "UI/Hud/Bar/Fill", "", 0.5f},
+                                           ConditionCase{"check:fill:UI/Bar>0.99", C::FillAbove, "UI/Bar", "",
+                                                         0.99f},
+                                           ConditionCase{"check:sprite:UI/Nav/Button1=nav_button", C::Sprite,
+                                                         "UI/Nav/Button1", "nav_button", 0.0f},
+                                           ConditionCase{"wait:60:moving:UI/Loading/Spinner", C::Moving,
+                                                         "UI/Loading/Spinner", "", 0.0f}),
+                         [](const auto& info) { return testing_support::CaseName(info.param.written); });
+
 TEST(ScriptParse, NewLinesSeparateStepsAndHashLinesAreComments) {
     const auto parsed = ParseScript("# sign in\n  tap:UI/Email\n\ttype:a b;call:B\r\n# done\nquit\n");
     const auto& steps = std::get<std::vector<ScriptStep>>(parsed);
@@ -119,8 +152,8 @@ struct BadScript {
 };
 
 constexpr const char* kConditionHelp =
-    " needs a condition: shown:PATH, hidden:PATH, text:PATH=TEXT, text:PATH~TEXT, focus:PATH, log:TEXT or "
-    "file:FILE";
+    " needs a condition: shown:PATH, hidden:PATH, text:PATH=TEXT, text:PATH~TEXT, focus:PATH, log:TEXT, "
+    "file:FILE, fill:PATH<AMOUNT, fill:PATH>AMOUNT, sprite:PATH=NAME or moving:PATH";
 
 class ScriptMistake : public ::testing::TestWithParam<BadScript> {};
 
@@ -157,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "frame count @N"},
         BadScript{"wait:seen:UI/A", "script step 'wait:seen:UI/A'", true},
         BadScript{"wait:20:shown:", "script step 'wait:20:shown:'", true},
-        BadScript{"check:text:UI/A", "script step 'check:text:UI/A'", true}),
+        BadScript{"check:text:UI/A", "script step 'check:text:UI/A'", true},
+        BadScript{"check:fill:UI/A", "script step 'check:fill:UI/A'", true},
+        BadScript{"check:fill:UI/A<half", "script step 'check:fill:UI/A<half'", true},
+        BadScript{"check:fill:<0.5", "script step 'check:fill:<0.5'", true},
+        BadScript{"check:sprite:UI/B=", "script step 'check:sprite:UI/B='", true},
+        BadScript{"check:sprite:UI/A", "script step 'check:sprite:UI/A'", true}),
     [](const auto& info) { return testing_support::CaseName(info.param.script); });
 
 TEST(ScriptText, ReadsAScriptFileAfterAnAtSign) {
@@ -265,6 +303,7 @@ class ScriptRun : public ::testing::Test {
         };
         hooks.ui = &ui_;
         hooks.out = &out_;
+        hooks.draw = draw_;
         driver_ = std::make_unique<ScriptDriver>(std::get<std::vector<ScriptStep>>(parsed), hooks);
         engine_.AddSystem(*driver_);
         int run = 0;
@@ -277,6 +316,7 @@ class ScriptRun : public ::testing::Test {
     }
 
     engine::Engine engine_;
+    std::function<std::optional<engine::CanvasPixels>()> draw_;  // none: no display
     engine::UiEventSystem ui_;
     std::unique_ptr<ScriptDriver> driver_;
     std::vector<engine::InputEvent> events_;
@@ -393,6 +433,60 @@ TEST_F(ScriptRun, WaitsForALogLineLoggedAfterThePreviousMatch) {
     EXPECT_EQ(driver_->Failure(), "script: step 3 'wait:5:log:signed in' did not hold within 5 frames");
     engine::UiActions::Unregister("ScriptRun.Log");
 }
+
+// A bar (an Image) for the fill:, sprite: and moving: conditions, and a display whose pictures of the
+// canvas change within the bar from frame to frame, change elsewhere only, or never.
+struct PictureCase {
+    const char* script;
+    const char* failure;
+    const char* pictures;  // "bar": the bar's pixels change every frame; "outside": only pixels beside
+                           // it; "still": nothing changes; "": no display
+};
+
+class ScriptPictures : public ScriptRun, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(ScriptPictures, HoldWhenTheImageShowsIt) {
+    engine::Image& bar = *Make(engine_.GetScene(), "Bar", {0, 0}, {100, 20}).GetComponent<engine::Image>();
+    bar.Sprite.name = "health_fill";
+    bar.FillAmount = 0.25f;
+    const std::string pictures = GetParam().pictures;
+    int drawn = 0;
+    if (!pictures.empty()) {
+        draw_ = [&pictures, &drawn]() -> std::optional<engine::CanvasPixels> {
+            engine::CanvasPixels canvas{540, 960, std::vector<engine::Pixel>(540 * 960)};
+            const int changing = ++drawn % 2;
+            // The bar covers x 220..320, y 470..490 of the canvas.
+            const int x = pictures == "bar" ? 260 : 10;
+            for (int y = 470; y < 490 && pictures != "still"; ++y) {
+                for (int dx = 0; dx < 20; ++dx) {
+                    canvas.pixels[std::size_t(y) * 540 + std::size_t(x + dx)].r =
+                        std::uint8_t(changing * 255);
+                }
+            }
+            return canvas;
+        };
+    }
+    Run(GetParam().script, 30);
+    EXPECT_EQ(driver_->Failure(), GetParam().failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptPictures,
+    ::testing::Values(
+        PictureCase{"check:fill:Bar<0.5;check:fill:Bar>0.2;check:sprite:Bar=health_fill;quit", "", ""},
+        PictureCase{"check:fill:Bar>0.5", "script: step 1 'check:fill:Bar>0.5' does not hold", ""},
+        PictureCase{"check:sprite:Bar=health_frame",
+                    "script: step 1 'check:sprite:Bar=health_frame' does not hold", ""},
+        PictureCase{"wait:5:moving:Bar;quit", "", "bar"},
+        PictureCase{"wait:5:moving:Bar", "script: step 1 'wait:5:moving:Bar' did not hold within 5 frames",
+                    "outside"},
+        PictureCase{"wait:5:moving:Bar", "script: step 1 'wait:5:moving:Bar' did not hold within 5 frames",
+                    "still"},
+        PictureCase{"wait:5:moving:Bar", "script: step 1 'wait:5:moving:Bar' did not hold within 5 frames",
+                    ""}),
+    [](const auto& info) {
+        return testing_support::CaseName(std::string(info.param.script) + " " + info.param.pictures);
+    });
 
 TEST_F(ScriptRun, TwoProcessesMeetThroughFiles) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "script-files-test";

@@ -172,17 +172,4 @@ bool ShippedGame::Logged(std::string_view text) const {
     return false;
 }
 
-int DifferingPixels(const engine::CanvasPixels& a, const engine::CanvasPixels& b,
-                    const engine::ScreenRect& rect) {
-    int differing = 0;
-    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.Bottom()); ++y) {
-        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.Right()); ++x) {
-            if (x >= 0 && y >= 0 && x < a.width && y < a.height && !(a.At(x, y) == b.At(x, y))) {
-                ++differing;
-            }
-        }
-    }
-    return differing;
-}
-
 }  // namespace app::testing

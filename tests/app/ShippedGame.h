@@ -83,8 +83,6 @@ class ShippedGame : public ::testing::Test {
     static inline std::unique_ptr<engine::Graphics> graphics_;
 };
 
-// How many pixels of `rect` differ between the two pictures.
-int DifferingPixels(const engine::CanvasPixels& a, const engine::CanvasPixels& b,
-                    const engine::ScreenRect& rect);
+using engine::DifferingPixels;
 
 }  // namespace app::testing

@@ -247,6 +247,39 @@ GameRun Play(const Services& services, const std::string& journey, const fs::pat
     return run;
 }
 
+Autoplayed Autoplay(const Services& services, const fs::path& dataDir,
+                    const std::vector<std::string>& arguments) {
+    Autoplayed run;
+    std::vector<std::string> command = {"--headless", "--data-dir", dataDir.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    auto game =
+        e2e::ChildProcess::Start(SKYWARD_EXECUTABLE, command, services.GameEnvironment(), SKYWARD_SOURCE_DIR);
+    if (!game) {
+        return run;
+    }
+    auto [output, status] = game->ReadAllOutputAndWait();
+    run.status = status;
+    run.output = std::move(output);
+    std::stringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("autoplay campaign=", 0) == 0) {
+            run.summaries.push_back(line);
+        }
+    }
+    return run;
+}
+
+std::string SummaryValue(const std::string& summary, const std::string& key) {
+    const std::string mark = " " + key + "=";
+    const std::size_t at = summary.find(mark);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = at + mark.size();
+    return summary.substr(start, summary.find(' ', start) - start);
+}
+
 std::vector<Step> SignIn(const std::string& email, const std::string& password, bool rememberMe) {
     const std::string screen = "Halvorn/Screens/SignIn/";
     return {

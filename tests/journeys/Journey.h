@@ -4,8 +4,8 @@
 // screenshot of the screen it ends on in <build>/journeys/<journey>/NN-name.png. A step whose actions are
 // "harness:WHAT" pauses the game until the test has done WHAT outside it (read a mailbox, ...).
 // Waits on the services' answers get bounds of several thousand frames: headless frames run as fast as
-// the machine allows while the answers come in wall time, and a loaded machine slows the services more
-// than the game.
+// the machine allows while the answers come in wall time (a frame of a wait lasts at least 5 ms while
+// a request is under way), and a loaded machine slows the services more than the game.
 #pragma once
 
 #include <filesystem>
@@ -74,6 +74,17 @@ struct GameRun {
 GameRun Play(const Services& services, const std::string& journey, const std::filesystem::path& dataDir,
              const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness = {},
              const std::vector<std::string>& options = {});
+
+// One headless start of the game with `arguments` (an --autoplay run) and the data directory `dataDir`.
+struct Autoplayed {
+    int status = -1;
+    std::vector<std::string> summaries;  // the "autoplay campaign=..." lines, one per mission
+    std::string output;
+};
+Autoplayed Autoplay(const Services& services, const std::filesystem::path& dataDir,
+                    const std::vector<std::string>& arguments);
+// The value of `key` in an autoplay summary line ("outcome" -> "win"), or empty.
+std::string SummaryValue(const std::string& summary, const std::string& key);
 
 // The steps from the splash to the home screen, signing in with an existing account.
 std::vector<Step> SignIn(const std::string& email, const std::string& password, bool rememberMe = false);

@@ -35,7 +35,8 @@ TEST_F(SaveLoadDataScene, RestartRestoresWhatWasBought) {
     Restart();
     EXPECT_TRUE(manager_->AllPlane.Plane[3].isPlaneBuy);
     EXPECT_EQ(manager_->AllPlane.Plane[3].PlaneDefenceLevel, 2);
-    EXPECT_TRUE(Logged("Load:{\"Plane\":["));
+    EXPECT_TRUE(Logged("/ShopData.json: 6 planes, owned: " + manager_->AllPlane.Plane[3].PlaneName));
+    EXPECT_FALSE(Logged("{\"Plane\":[")) << "the catalogue itself is not logged";
     EXPECT_TRUE(Logged("Data Loaded"));
     EXPECT_TRUE(SaveLoadData::instance->canSave);
 }

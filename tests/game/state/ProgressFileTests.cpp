@@ -65,7 +65,7 @@ TEST_F(ProgressFileTest, LaterStartRestoresTheSavedCatalogue) {
     EXPECT_TRUE(File().StartUp(secondRun));
     EXPECT_EQ(secondRun, firstRun);
     ASSERT_EQ(log_.size(), 2u);
-    EXPECT_EQ(log_[0], "Load:" + engine::ToJsonText(firstRun));
+    EXPECT_EQ(log_[0], "Load: " + File().Path() + ": 3 planes, owned: Plane 0/0, Plane 2/0");
     EXPECT_EQ(log_[1], "Data Loaded");
 }
 
