@@ -550,9 +550,8 @@ bool ScriptDriver::Continue(engine::Engine& engine) {
                 if (step.condition.kind == ScriptCondition::Kind::File) {
                     // Another process writes the file: a headless run waiting for it leaves it the CPU.
                     std::this_thread::sleep_for(std::chrono::milliseconds(kFileWaitMilliseconds));
-                } else if (step.kind == ScriptStep::Kind::Wait && hooks_.awaitingAnswers &&
-                           hooks_.awaitingAnswers()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerWaitMilliseconds));
+                } else if (step.kind == ScriptStep::Kind::Wait && hooks_.inWallTime && hooks_.inWallTime()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kWallTimeWaitMilliseconds));
                 }
                 if (step.kind == ScriptStep::Kind::Fly) {
                     finger_ = WeaveAt(elapsed_);

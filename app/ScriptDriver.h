@@ -86,8 +86,8 @@ struct ScriptError {
 
 // The bound of a wait or a flight that names none: 30 seconds of game time.
 inline constexpr long kDefaultWaitFrames = 1800;
-// The least a frame of a wait lasts while an answer is awaited (ScriptHooks::awaitingAnswers).
-inline constexpr int kAnswerWaitMilliseconds = 5;
+// The least a frame of a wait lasts while what it waits for comes in wall time (ScriptHooks::inWallTime).
+inline constexpr int kWallTimeWaitMilliseconds = 5;
 
 std::variant<std::vector<ScriptStep>, ScriptError> ParseScript(const std::string& script);
 // "@FILE" reads the steps from FILE; any other text is the script itself.
@@ -101,10 +101,11 @@ struct ScriptHooks {
     std::function<std::string(const std::filesystem::path&)> screenshot;
     // Draws the scene as it stands and reads the picture back (moving: conditions); none without a display.
     std::function<std::optional<engine::CanvasPixels>()> draw;
-    // True while the game waits for an answer over the network: a frame of a wait then lasts at least
-    // kAnswerWaitMilliseconds, so a wait's bound of frames gives the services wall time to answer even
+    // True while what a wait may be waiting for comes in wall time (an answer over the network, an ad
+    // playing; everything outside a flight): a frame of a wait then lasts at least
+    // kWallTimeWaitMilliseconds, so its bound of frames gives the services wall time to answer even
     // when headless frames take no time at all.
-    std::function<bool()> awaitingAnswers;
+    std::function<bool()> inWallTime;
     const engine::UiEventSystem* ui = nullptr;  // for focus conditions
     std::ostream* out = nullptr;                // print steps and the "script: ok" lines
 };

@@ -34,6 +34,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/StorageLog.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/state/GameManager.h"
 
 namespace {
 
@@ -150,7 +151,9 @@ int main(int argc, char** argv) {
         auto pixels = display.Value()->ReadCanvas();
         return pixels ? std::optional<engine::CanvasPixels>(std::move(pixels.Value())) : std::nullopt;
     };
-    scriptHooks.awaitingAnswers = [] { return engine::HttpClient::Current().Pending() > 0; };
+    scriptHooks.inWallTime = [] {
+        return engine::HttpClient::Current().Pending() > 0 || !game::GameManager::isGamePlayRunning;
+    };
     scriptHooks.ui = &ui;
     scriptHooks.out = &std::cout;
     app::ScriptDriver scriptDriver(std::get<std::vector<app::ScriptStep>>(script), scriptHooks);

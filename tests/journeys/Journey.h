@@ -4,8 +4,8 @@
 // screenshot of the screen it ends on in <build>/journeys/<journey>/NN-name.png. A step whose actions are
 // "harness:WHAT" pauses the game until the test has done WHAT outside it (read a mailbox, ...).
 // Waits on the services' answers get bounds of several thousand frames: headless frames run as fast as
-// the machine allows while the answers come in wall time (a frame of a wait lasts at least 5 ms while
-// a request is under way), and a loaded machine slows the services more than the game.
+// the machine allows while the answers come in wall time (a frame of a wait lasts at least 5 ms outside
+// a flight and while a request is under way), and a loaded machine slows the services more than the game.
 #pragma once
 
 #include <filesystem>
