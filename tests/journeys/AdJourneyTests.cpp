@@ -78,27 +78,34 @@ class AdJourney : public Journey {
     }
 };
 
+// After a rewarded ad watched to its end: the coin burst drawn, the message with the coins and the new
+// balance, the header's balance.
+Step Credited(const std::string& name, const std::string& balanceAfter) {
+    // The coins fly for half a second of real time, then fall for three: the burst is looked at first.
+    return {name + "-credited", "",
+            "wait:600:drawn:AdCoins\nwait:6000:log:Request succeeded. Response: "
+            "{\"credited\":true\nwait:60:shown:" +
+                kDialog + "Message\ncheck:text:" + kDialog +
+                "Message~You earned 10 coins. Your balance is now " + balanceAfter +
+                ".\nwait:6000:text:" + kHeader + "Balance=" + balanceAfter +
+                "\ncheck:hidden:Ads/AdStage/AdRewarded\ncheck:drawn:AdCoins"};
+}
+
 // Watches a rewarded ad from the watch-ad popup: the ad, then the credit.
 std::vector<Step> WatchAnAd(const std::string& name, const std::string& balanceAfter) {
     return {
         {name + "-popup", "tap:" + kHeader + "CoinIcon", "wait:60:shown:" + kScreens + "WatchAds"},
         {name, "tap:" + kScreens + "WatchAds/WatchButton",
          "wait:600:shown:Ads/AdStage/AdRewarded\ncheck:hidden:" + kScreens + "WatchAds"},
-        {name + "-credited", "",
-         // The coins fly for half a second of real time, then fall for three: the burst is looked at first.
-         "wait:600:drawn:AdCoins\nwait:6000:log:Request succeeded. Response: "
-         "{\"credited\":true\nwait:60:shown:" +
-             kDialog + "Message\ncheck:text:" + kDialog +
-             "Message~You earned 10 coins. Your balance is now " + balanceAfter +
-             ".\nwait:6000:text:" + kHeader + "Balance=" + balanceAfter +
-             "\ncheck:hidden:Ads/AdStage/AdRewarded\ncheck:drawn:AdCoins"},
+        Credited(name, balanceAfter),
     };
 }
 
 // 3. Signed in through the form, the player opens the marketplace, taps the coin beside the balance and
 // watches a rewarded ad: the first ad after the start pays (it was loaded again for the player at
 // sign-in), the coin burst is drawn over the marketplace, the message names the coins and the new
-// balance, and the header shows it; a second ad right after pays once more.
+// balance, and the header shows it; a second ad right after pays once more, and so does the second ad
+// network's first.
 TEST_F(AdJourney, RewardedAdsFromTheMarketplacePayEachTime) {
     if (Missing()) {
         return;
@@ -114,6 +121,11 @@ TEST_F(AdJourney, RewardedAdsFromTheMarketplacePayEachTime) {
     steps = Then(steps, WatchAnAd("second-ad", "120.000"));
     steps.push_back({"", "tap:" + kDialog + "OkayButton\nframes:240",
                      "check:text:" + kHeader + "Balance=120.000\ncheck:shown:" + kHeader + "CoinIcon"});
+    // The shipped scene shows the primary network's ads; the second network's rewarded ad, loaded at
+    // start-up before the sign-in as well, is shown through its binding, as a scene set to it shows it.
+    steps.push_back({"second-network-ad", "call:AdNetworkManagement.ButtonClick(ShowRewardedAd)",
+                     "wait:600:shown:Ads/AdStage/AdRewarded"});
+    steps.push_back(Credited("second-network-ad", "130.000"));
     PlayTimed("ads-3-rewarded-ads", steps);
 }
 
