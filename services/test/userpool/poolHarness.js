@@ -59,10 +59,13 @@ export function poolClient({ endpoint, clientId, poolName, clock }) {
     clock,
     clientId,
     poolName,
+    // Each call has a connection of its own: a kept-alive one that sat idle while the client did SRP
+    // arithmetic for longer than the server keeps idle connections (5 s, seen on a loaded machine)
+    // would be closed by the server just as the next calls of a burst are sent on it.
     async call(operation, params, { target = `AWSCognitoIdentityProviderService.${operation}`, body } = {}) {
       const response = await fetch(endpoint, {
         method: 'POST',
-        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': target },
+        headers: { 'Content-Type': 'application/x-amz-json-1.1', 'X-Amz-Target': target, Connection: 'close' },
         body: body ?? JSON.stringify(params),
       });
       return { status: response.status, headers: response.headers, body: await response.json() };
