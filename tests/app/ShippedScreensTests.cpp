@@ -10,12 +10,14 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
 #include "engine/storage/AppStorage.h"
+#include "engine/storage/TextFile.h"
 #include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "marketplace/screens/TradeNotices.h"
 #include "tests/app/ShippedGame.h"
 
 namespace app::testing {
@@ -345,6 +347,62 @@ TEST_F(ShippedScreens, HangarNumbersAreForPeopleAndARefusedPurchaseShowsHaveAndN
     }
     EXPECT_GT(rows, 0);
     KeepScreenshot("upgrade-cost");
+}
+
+// A trade notice that comes during a mission waits for the result panel: neither the HUD nor the pause
+// panel shows it, the result panel does. The player was seen before (their last seen entry is in the
+// data directory), so the first look at their log finds the sale.
+TEST_F(ShippedScreens, TradeToastsWaitDuringAMissionUntilTheResultPanel) {
+    const engine::DataDirectory* data = engine::AppDataDirectory();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(data->FilePath(Halvorn::kTradeNoticesFileName),
+                                            R"({"players": {"player-1": "0001"}})")
+                    .Ok());
+    AnswerGraphQL(
+        "getMyLogUpdates",
+        {{"data",
+          {{"getMyLogs",
+            {{"logs",
+              json::array({{{"id", "0002"},
+                            {"action", "Sold"},
+                            {"auctionItem", {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}},
+                            {"timestamp", "2026-12-24T10:00:00Z"}},
+                           {{"id", "0001"}, {"action", "Create-Auction"}}})}}}}}});
+    GoHome();
+    Call("GameSceneUIManager.CampaignLevelClick(0)");
+    Call("GameSceneUIManager.LevelButtonClick(1)");
+    StepFrames(2);
+    ASSERT_TRUE(PanelShown(4));
+    game::GameManager::isPlayerShield = true;  // nothing ends the flight before the steps below do
+    // Signed in now: the notifier reads the log at once.
+    Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
+    game::GameManager::UserID = "player-1";
+    Halvorn::TradeNotifier* notifier = Object("TradeNotices").GetComponent<Halvorn::TradeNotifier>();
+    ASSERT_NE(notifier, nullptr);
+
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int frames;
+        bool toastShown;
+    } phases[] = {
+        {"the HUD, after the log was read", [] {}, 60, false},
+        {"paused", [&] { Call("GameSceneUIManager.PauseBtnClick"); }, 60, false},
+        {"resumed", [&] { Call("GameSceneUIManager.ResumeGameBtnClick"); }, 60, false},
+        {"the result panel", [] { game::GamePlayManager::instance->GameOver("Lose"); }, 4 * 60, true},
+    };
+    for (const auto& phase : phases) {
+        SCOPED_TRACE(phase.what);
+        phase.step();
+        StepFrames(phase.frames);
+        EXPECT_EQ(notifier->UnseenCount(), 1);
+        EXPECT_EQ(Active("TradeNotices/Toast"), phase.toastShown);
+        EXPECT_EQ(notifier->QueuedToasts(), phase.toastShown ? 0u : 1u);
+    }
+    EXPECT_TRUE(PanelShown(7) || PanelShown(8));
+    EXPECT_EQ(Label("TradeNotices/Toast/Text"), "Sold 3 Titanium");
+    StepFrames(1);
+    KeepScreenshot("trade-toast-on-result-panel");
 }
 
 }  // namespace
