@@ -3,6 +3,7 @@
 #include "marketplace/screens/TradeNotices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -204,8 +205,16 @@ void TradeNotifier::Poll() {
             notifier->polling_ = false;
             const double now = notifier->GetTime().RealTime();
             if (!IsComplete(answer) || !answer->data->getMyLogs->logs) {
-                notifier->nextPoll_ = now + notifier->backoff_->Failed();
+                const double wait = notifier->backoff_->Failed();
+                notifier->nextPoll_ = now + wait;
+                notifier->unreachable_ = true;
+                engine::LogWarning("TradeNotices: the log could not be read, next look in " +
+                                   std::to_string(std::lround(wait)) + " s");
                 return;
+            }
+            if (notifier->unreachable_) {
+                notifier->unreachable_ = false;
+                engine::LogInfo("TradeNotices: the log answers again");
             }
             notifier->nextPoll_ = now + notifier->backoff_->Answered();
             notifier->Take(*answer->data->getMyLogs->logs);

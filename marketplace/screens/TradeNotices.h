@@ -2,7 +2,8 @@
 // won a lot, or a lot of theirs expired unsold: a short toast on any screen and a count on the Logs
 // tab. The notifier polls the player's log (the newest page, GetMyLogUpdates) for entries newer than
 // the last one seen, at most every `pollSeconds` (30) and backing off (doubling up to
-// `maxPollSeconds`) while the service does not answer. The last seen entry is kept per player in
+// `maxPollSeconds`) while the service does not answer; each failed poll logs the wait before the next
+// and the first answer after failures says so. The last seen entry is kept per player in
 // "TradeNotices.json" in the data directory, so a restart does not repeat old toasts; the first poll
 // of a player never seen before only records where the log stands.
 //
@@ -105,6 +106,7 @@ class TradeNotifier : public engine::Component {
     std::optional<std::string> lastSeen_;
     double nextPoll_ = 0.0;
     bool polling_ = false;
+    bool unreachable_ = false;      // the last poll failed (logged once it answers again)
     std::uint32_t generation_ = 0;  // a poll answered after the player changed is dropped
     std::deque<std::string> queue_;
     double toastEnds_ = -1.0;

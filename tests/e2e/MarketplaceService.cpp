@@ -13,9 +13,11 @@ namespace {
 
 constexpr auto kStartUpLimit = std::chrono::seconds(30);
 
-std::vector<std::pair<std::string, std::string>> ServiceEnvironment(const std::filesystem::path& dataDir) {
+// Port "0": a free one.
+std::vector<std::pair<std::string, std::string>> ServiceEnvironment(const std::filesystem::path& dataDir,
+                                                                    const std::string& port = "0") {
     return {{"SKYWARD_DATA_DIR", dataDir.string()}, {"SKYWARD_SERVICES", "marketplace"},
-            {"SKYWARD_MARKETPLACE_PORT", "0"},      {"SKYWARD_BIND_HOST", "127.0.0.1"},
+            {"SKYWARD_MARKETPLACE_PORT", port},     {"SKYWARD_BIND_HOST", "127.0.0.1"},
             {"SKYWARD_MARKETPLACE_DEMO", "0"},      {"DATABASE_URL", ""}};
 }
 
@@ -41,9 +43,10 @@ std::optional<std::string> ListeningUrl(const std::filesystem::path& log) {
 std::optional<std::pair<ChildProcess, std::string>> Launch(const std::filesystem::path& sourceDir,
                                                            const std::filesystem::path& dataDir,
                                                            const std::filesystem::path& log,
-                                                           std::string& problem) {
-    auto server =
-        ChildProcess::Start("node", {"services/bin/serve.js"}, ServiceEnvironment(dataDir), sourceDir, log);
+                                                           std::string& problem,
+                                                           const std::string& port = "0") {
+    auto server = ChildProcess::Start("node", {"services/bin/serve.js"}, ServiceEnvironment(dataDir, port),
+                                      sourceDir, log);
     if (!server) {
         problem = "cannot start node";
         return std::nullopt;
@@ -82,10 +85,11 @@ std::unique_ptr<MarketplaceService> MarketplaceService::Start(const std::filesys
         new MarketplaceService(sourceDir, dataDir, std::move(launched->first), std::move(launched->second)));
 }
 
-bool MarketplaceService::Restart(std::string& problem) {
+bool MarketplaceService::Restart(std::string& problem, bool samePort) {
     Stop();
     const std::filesystem::path log = dataDir_ / ("service-" + std::to_string(++starts_) + ".log");
-    auto launched = Launch(sourceDir_, dataDir_, log, problem);
+    const std::string port = samePort ? baseUrl_.substr(baseUrl_.rfind(':') + 1) : "0";
+    auto launched = Launch(sourceDir_, dataDir_, log, problem, port);
     if (!launched) {
         return false;
     }

@@ -27,10 +27,11 @@ class MarketplaceService {
     // "http://127.0.0.1:<port>"
     const std::string& BaseUrl() const { return baseUrl_; }
     // Fault tests: Stop ends the service process (its data stays); Restart stops it when it runs and
-    // starts it again on the same data. The new process listens on another port: BaseUrl() changes.
-    // False, with `problem` set, when it does not come up again.
+    // starts it again on the same data. The new process listens on another port (BaseUrl() changes),
+    // or with `samePort` on the port it had, for clients that keep their address. False, with
+    // `problem` set, when it does not come up again.
     void Stop() { server_.reset(); }
-    bool Restart(std::string& problem);
+    bool Restart(std::string& problem, bool samePort = false);
     // Makes (or finds) the player `name`, with `items` units of every item of the game.
     std::optional<DevPlayer> Player(const std::string& name, int items, std::string& problem) const;
 

@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/MarketplaceService.h"
 #include "tests/e2e/ServicesRequired.h"
 #include "tests/support/ShellCommand.h"
@@ -30,6 +35,31 @@ std::string ReadFile(const fs::path& file) {
 void WriteToken(const fs::path& file, const std::string& token) {
     std::ofstream(file) << token << "\n";
     ::chmod(file.c_str(), 0600);
+}
+
+// Waits (at most two minutes) for `file`, while `game` runs.
+bool AwaitFile(const fs::path& file, e2e::ChildProcess& game) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!fs::exists(file)) {
+        if (std::chrono::steady_clock::now() > deadline || !game.Running()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Posts a GraphQL document to the service as `token`; the answer's "data" (null when there is none).
+nlohmann::json Post(const e2e::MarketplaceService& service, const std::string& token,
+                    const std::string& query, const fs::path& scratch) {
+    std::ofstream(scratch) << nlohmann::json{{"query", query}}.dump();
+    int status = -1;
+    const std::string answer = testsupport::RunShellCommand(
+        "curl -s -m 20 -X POST -H 'Content-Type: application/json' -H 'Authorization: " + token +
+            "' --data @" + scratch.string() + " " + service.BaseUrl() + "/graphql",
+        status);
+    const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+    return parsed.is_object() && parsed.contains("data") ? parsed["data"] : nlohmann::json();
 }
 
 TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnTheBuyersChart) {
@@ -146,6 +176,85 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
         << b;
     // A restart of A's game repeats no toast: its last seen entry is kept in its data directory.
     EXPECT_NE(ReadFile(work / "a" / "data" / "TradeNotices.json").find(seller->userId), std::string::npos);
+    fs::remove_all(work);
+}
+
+// The marketplace goes away while A's game watches A's log: the game runs on, its polls back off (a
+// minute, then two, between looks, no error dialog), and when the service is back on its address the
+// next look finds the sale made meanwhile and shows its toast.
+TEST(TradeNoticeJourney, PollsBackOffWhileTheServiceIsGoneAndToastsResumeWhenItReturns) {
+    std::string problem;
+    auto service = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
+    if (!service) {
+        SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+    }
+    const auto seller = service->Player("outage-seller", 10, problem);
+    ASSERT_TRUE(seller) << problem;
+    const auto buyer = service->Player("outage-buyer", 0, problem);
+    ASSERT_TRUE(buyer) << problem;
+
+    const fs::path work = fs::path(::testing::TempDir()) / ("skyward-outage-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    WriteToken(work / "a.token", seller->token);
+    const fs::path shots = fs::path(SKYWARD_BINARY_DIR) / "journeys" / "trade-notice";
+    fs::create_directories(shots);
+    const std::string gone = "wait:20000:log:TradeNotices: the log could not be read, next look in ";
+    std::ofstream(work / "a.txt") << "frames:30\n"
+                                  << "call:UIManager.OpenTabPanel\n"
+                                  << "wait:3000:log:TradeNotices: watching the log of " << seller->userId
+                                  << "\n"
+                                  << "touch:" << (work / "watching").string() << "\n"
+                                  << "wait:12000:file:" << (work / "stopped").string() << "\n"
+                                  << gone << "60 s\n"
+                                  << gone << "120 s\n"
+                                  << "check:hidden:Halvorn/ErrorDialog\n"
+                                  << "check:hidden:TradeNotices/Toast\n"
+                                  << "screenshot:" << (shots / "outage-backed-off.png").string() << "\n"
+                                  << "touch:" << (work / "backed-off").string() << "\n"
+                                  << "wait:12000:file:" << (work / "sold").string() << "\n"
+                                  << "wait:16000:log:TradeNotices: the log answers again\n"
+                                  << "wait:600:shown:TradeNotices/Toast\n"
+                                  << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
+                                  << "print:TradeNotices/Toast/Text\n"
+                                  << "frames:2\n"
+                                  << "screenshot:" << (shots / "outage-toast-after.png").string() << "\n"
+                                  << "quit\n";
+    auto game = e2e::ChildProcess::Start(
+        SKYWARD_EXECUTABLE,
+        {"--headless", "--frames", "90000", "--data-dir", (work / "data").string(), "--access-token-file",
+         (work / "a.token").string(), "--script", "@" + (work / "a.txt").string()},
+        {{"SKYWARD_MARKETPLACE_ENDPOINT", service->BaseUrl() + "/graphql"},
+         {"SKYWARD_CONNECTIVITY_PROBE_URL", service->BaseUrl() + "/health"},
+         {"SKYWARD_MARKETPLACE_GAME_ID", seller->gameId},
+         {"SKYWARD_REWARDS_ENDPOINT", "http://127.0.0.1:9/reward"},
+         {"SKYWARD_ADS_ENDPOINT", "http://127.0.0.1:9"}},
+        work, work / "out.txt");
+    ASSERT_TRUE(game) << "cannot start " << SKYWARD_EXECUTABLE;
+    const auto output = [&] { return ReadFile(work / "out.txt"); };
+
+    ASSERT_TRUE(AwaitFile(work / "watching", *game)) << output();
+    service->Stop();
+    std::ofstream(work / "stopped").flush();
+    ASSERT_TRUE(AwaitFile(work / "backed-off", *game)) << output();
+    ASSERT_TRUE(service->Restart(problem, true)) << problem;
+    // Meanwhile A's lot of one unit goes up and B buys it out.
+    const nlohmann::json posted = Post(*service, seller->token,
+                                       "mutation { createAuction(newAuction: {gameId: \"" + seller->gameId +
+                                           "\", itemId: \"01GR2BHBBSG7N0DTVY24N63CWY\", auctionDuration: 1, "
+                                           "bid: 1, buyout: 2.5, quantity: 1}) { id } }",
+                                       work / "post.json");
+    ASSERT_TRUE(posted.is_object() && posted["createAuction"].is_object()) << posted.dump();
+    const std::string lot = posted["createAuction"].value("id", "");
+    const nlohmann::json bought =
+        Post(*service, buyer->token, "mutation { buyout(auctionId: \"" + lot + "\") }", work / "buy.json");
+    ASSERT_EQ(bought.dump(), R"({"buyout":true})");
+    std::ofstream(work / "sold").flush();
+
+    const auto [ignored, status] = game->ReadAllOutputAndWait();
+    const std::string a = output();
+    ASSERT_EQ(status, 0) << a;
+    EXPECT_NE(a.find("script: TradeNotices/Toast/Text = Sold 1 "), std::string::npos) << a;
     fs::remove_all(work);
 }
 
