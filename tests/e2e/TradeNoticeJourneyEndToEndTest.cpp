@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,75 +64,96 @@ nlohmann::json Post(const e2e::MarketplaceService& service, const std::string& t
     return parsed.is_object() && parsed.contains("data") ? parsed["data"] : nlohmann::json();
 }
 
-TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnTheBuyersChart) {
-    std::string problem;
-    auto service = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
-    if (!service) {
-        SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+// Each journey has its own marketplace with a seller (10 units of every item) and a buyer (none), and
+// its own folder; the screens it passes are kept in <build>/journeys/trade-notice.
+class TradeNoticeJourney : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string problem;
+        service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
+        if (!service_) {
+            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+        }
+        seller_ = service_->Player("notice-seller", 10, problem);
+        ASSERT_TRUE(seller_) << problem;
+        buyer_ = service_->Player("notice-buyer", 0, problem);
+        ASSERT_TRUE(buyer_) << problem;
+        work_ = fs::path(::testing::TempDir()) /
+                ("skyward-notices-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        fs::create_directories(shots_);
     }
-    const auto seller = service->Player("notice-seller", 10, problem);
-    ASSERT_TRUE(seller) << problem;
-    const auto buyer = service->Player("notice-buyer", 0, problem);
-    ASSERT_TRUE(buyer) << problem;
+    void TearDown() override {
+        if (!HasFailure()) {
+            fs::remove_all(work_);
+        }
+    }
 
-    const fs::path work = fs::path(::testing::TempDir()) / ("skyward-notices-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "a");
-    fs::create_directories(work / "b");
-    WriteToken(work / "a.token", seller->token);
-    WriteToken(work / "b.token", buyer->token);
+    std::unique_ptr<e2e::MarketplaceService> service_;
+    std::optional<e2e::DevPlayer> seller_;
+    std::optional<e2e::DevPlayer> buyer_;
+    fs::path work_;
+    const fs::path shots_ = fs::path(SKYWARD_BINARY_DIR) / "journeys" / "trade-notice";
+};
+
+TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnTheBuyersChart) {
+    fs::create_directories(work_ / "a");
+    fs::create_directories(work_ / "b");
+    WriteToken(work_ / "a.token", seller_->token);
+    WriteToken(work_ / "b.token", buyer_->token);
     const std::string tabs = "Halvorn/Screens/Tabbed/";
 
-    const fs::path shots = fs::path(SKYWARD_BINARY_DIR) / "journeys" / "trade-notice";
-    fs::create_directories(shots);
     const std::string form = tabs + "SellItemPanel/";
     const std::string holding = tabs + "SellTab/Selected/SellList/Content/HalvornTabSellRow/";
     // A: once its notifier has read the log, opens its first holding's sell form, waits for the form's
     // price history (none yet) and fills it in as a player does (each field tapped, its text selected
     // and typed over): one unit, 2.5 buyout, 1 start bid; posts it, which lands on My Auctions; after
     // B's purchase A waits for the toast and the count.
-    std::ofstream(work / "a.txt") << "frames:30\n"
-                                     "call:UIManager.OpenTabPanel\n"
-                                     "wait:3000:log:TradeNotices: watching the log of "
-                                  << seller->userId << "\n"
-                                  << "tap:" << tabs << "SellTab\n"
-                                  << "wait:3000:shown:" << holding << "SellButton\n"
-                                  << "frames:30\n"  // the list's rows are built one a frame
-                                  << "screenshot:" << (shots / "a-sell-tab.png").string() << "\n"
-                                  << "tap:" << holding << "SellButton\n"
-                                  << "wait:300:shown:" << form << "Post\n"
-                                  << "wait:3000:text:" << form << "Chart/Empty=No sales in the last 30 days\n"
-                                  << "wait:3000:hidden:Halvorn/InputBlocker\n"
-                                  << "tap:" << form << "Quantity\nkey:Ctrl+A\ntype:1\n"
-                                  << "tap:" << form << "BuyoutItem\nkey:Ctrl+A\ntype:2.5\n"
-                                  << "tap:" << form << "BidItem\nkey:Ctrl+A\ntype:1\n"
-                                  << "key:Tab\n"
-                                  << "check:text:" << form << "BuyoutTotal=2.5\n"
-                                  << "frames:2\n"
-                                  << "screenshot:" << (shots / "a-sell-form.png").string() << "\n"
-                                  << "tap:" << form << "Post\n"
-                                  << "wait:300:shown:" << form << "ConfirmPanel\n"
-                                  << "tap:" << form << "ConfirmPanel/Confirm\n"
-                                  << "wait:3000:text:" << tabs << "Title=My Auctions\n"
-                                  << "frames:2\n"
-                                  << "screenshot:" << (shots / "a-my-auctions.png").string() << "\n"
-                                  << "touch:" << (work / "posted").string() << "\n"
-                                  << "wait:12000:file:" << (work / "bought").string() << "\n"
-                                  << "wait:2400:shown:TradeNotices/Toast\n"
-                                  << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
-                                  << "print:TradeNotices/Toast/Text\n"
-                                  << "check:shown:" << tabs << "LogsTab/Badge\n"
-                                  << "check:text:" << tabs << "LogsTab/Badge/Count=1\n"
-                                  << "frames:2\n"
-                                  << "screenshot:" << (shots / "a-sold-toast.png").string() << "\n"
-                                  << "click:" << tabs << "LogsTab\n"
-                                  << "wait:300:hidden:" << tabs << "LogsTab/Badge\n"
-                                  << "quit\n";
+    std::ofstream(work_ / "a.txt") << "frames:30\n"
+                                      "call:UIManager.OpenTabPanel\n"
+                                      "wait:3000:log:TradeNotices: watching the log of "
+                                   << seller_->userId << "\n"
+                                   << "tap:" << tabs << "SellTab\n"
+                                   << "wait:3000:shown:" << holding << "SellButton\n"
+                                   << "frames:30\n"  // the list's rows are built one a frame
+                                   << "screenshot:" << (shots_ / "a-sell-tab.png").string() << "\n"
+                                   << "tap:" << holding << "SellButton\n"
+                                   << "wait:300:shown:" << form << "Post\n"
+                                   << "wait:3000:text:" << form
+                                   << "Chart/Empty=No sales in the last 30 days\n"
+                                   << "wait:3000:hidden:Halvorn/InputBlocker\n"
+                                   << "tap:" << form << "Quantity\nkey:Ctrl+A\ntype:1\n"
+                                   << "tap:" << form << "BuyoutItem\nkey:Ctrl+A\ntype:2.5\n"
+                                   << "tap:" << form << "BidItem\nkey:Ctrl+A\ntype:1\n"
+                                   << "key:Tab\n"
+                                   << "check:text:" << form << "BuyoutTotal=2.5\n"
+                                   << "frames:2\n"
+                                   << "screenshot:" << (shots_ / "a-sell-form.png").string() << "\n"
+                                   << "tap:" << form << "Post\n"
+                                   << "wait:300:shown:" << form << "ConfirmPanel\n"
+                                   << "tap:" << form << "ConfirmPanel/Confirm\n"
+                                   << "wait:3000:text:" << tabs << "Title=My Auctions\n"
+                                   << "frames:2\n"
+                                   << "screenshot:" << (shots_ / "a-my-auctions.png").string() << "\n"
+                                   << "touch:" << (work_ / "posted").string() << "\n"
+                                   << "wait:12000:file:" << (work_ / "bought").string() << "\n"
+                                   << "wait:2400:shown:TradeNotices/Toast\n"
+                                   << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
+                                   << "print:TradeNotices/Toast/Text\n"
+                                   << "check:shown:" << tabs << "LogsTab/Badge\n"
+                                   << "check:text:" << tabs << "LogsTab/Badge/Count=1\n"
+                                   << "frames:2\n"
+                                   << "screenshot:" << (shots_ / "a-sold-toast.png").string() << "\n"
+                                   << "click:" << tabs << "LogsTab\n"
+                                   << "wait:300:hidden:" << tabs << "LogsTab/Badge\n"
+                                   << "quit\n";
     // B: buys the one lot out, then opens the bought item's description from its holdings.
-    std::ofstream(work / "b.txt")
+    std::ofstream(work_ / "b.txt")
         << "frames:30\n"
         << "call:UIManager.OpenTabPanel\n"
-        << "wait:12000:file:" << (work / "posted").string() << "\n"
+        << "wait:12000:file:" << (work_ / "posted").string() << "\n"
         << "click:" << tabs << "BuyTab\n"
         << "wait:3000:shown:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
         << "check:text:" << tabs
@@ -139,7 +162,7 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
         << "wait:300:shown:Halvorn/Screens/BuyoutPopup\n"
         << "click:Halvorn/Screens/BuyoutPopup/Confirm\n"
         << "wait:3000:hidden:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
-        << "touch:" << (work / "bought").string() << "\n"
+        << "touch:" << (work_ / "bought").string() << "\n"
         << "click:Halvorn/Screens/BuyoutPopup/Close\n"
         << "click:" << tabs << "SellTab\n"
         << "wait:3000:shown:" << tabs << "SellTab/Selected/SellList/Content/HalvornTabSellRow\n"
@@ -149,113 +172,98 @@ TEST(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnThe
         << "print:Halvorn/Screens/ItemDescPopup/Chart/Median\n"
         << "wait:3000:hidden:Halvorn/InputBlocker\n"
         << "frames:2\n"
-        << "screenshot:" << (shots / "b-item-chart.png").string() << "\n"
+        << "screenshot:" << (shots_ / "b-item-chart.png").string() << "\n"
         << "quit\n";
 
     const std::string endpoint =
-        "SKYWARD_MARKETPLACE_ENDPOINT=" + service->BaseUrl() + "/graphql " +
-        "SKYWARD_CONNECTIVITY_PROBE_URL=" + service->BaseUrl() + "/health " +
-        "SKYWARD_MARKETPLACE_GAME_ID=" + seller->gameId +
+        "SKYWARD_MARKETPLACE_ENDPOINT=" + service_->BaseUrl() + "/graphql " +
+        "SKYWARD_CONNECTIVITY_PROBE_URL=" + service_->BaseUrl() + "/health " +
+        "SKYWARD_MARKETPLACE_GAME_ID=" + seller_->gameId +
         " SKYWARD_REWARDS_ENDPOINT=http://127.0.0.1:9/reward SKYWARD_ADS_ENDPOINT=http://127.0.0.1:9 ";
     const auto game = [&](const char* who) {
-        const fs::path dir = work / who;
+        const fs::path dir = work_ / who;
         return endpoint + SKYWARD_EXECUTABLE + " --headless --frames 60000 --data-dir " +
-               (work / who / "data").string() + " --access-token-file " +
-               (work / (std::string(who) + ".token")).string() + " --script @" +
-               (work / (std::string(who) + ".txt")).string() + " > " + (dir / "out.txt").string() + " 2>&1";
+               (work_ / who / "data").string() + " --access-token-file " +
+               (work_ / (std::string(who) + ".token")).string() + " --script @" +
+               (work_ / (std::string(who) + ".txt")).string() + " > " + (dir / "out.txt").string() + " 2>&1";
     };
     int status = -1;
     // Both games start together; B waits for A's lot before it looks at its Buy tab.
     const std::string statuses = testsupport::RunShellCommand(
         "(" + game("a") + ") & a=$!; " + game("b") + "; b=$?; wait $a; echo \"$? $b\"", status);
-    const std::string a = ReadFile(work / "a" / "out.txt");
-    const std::string b = ReadFile(work / "b" / "out.txt");
+    const std::string a = ReadFile(work_ / "a" / "out.txt");
+    const std::string b = ReadFile(work_ / "b" / "out.txt");
     ASSERT_EQ(statuses, "0 0\n") << "A:\n" << a << "\nB:\n" << b;
     EXPECT_NE(a.find("script: TradeNotices/Toast/Text = Sold 1 "), std::string::npos) << a;
     EXPECT_NE(b.find("script: Halvorn/Screens/ItemDescPopup/Chart/Median = Median 2.5"), std::string::npos)
         << b;
     // A restart of A's game repeats no toast: its last seen entry is kept in its data directory.
-    EXPECT_NE(ReadFile(work / "a" / "data" / "TradeNotices.json").find(seller->userId), std::string::npos);
-    fs::remove_all(work);
+    EXPECT_NE(ReadFile(work_ / "a" / "data" / "TradeNotices.json").find(seller_->userId), std::string::npos);
 }
 
 // The marketplace goes away while A's game watches A's log: the game runs on, its polls back off (a
 // minute, then two, between looks, no error dialog), and when the service is back on its address the
 // next look finds the sale made meanwhile and shows its toast.
-TEST(TradeNoticeJourney, PollsBackOffWhileTheServiceIsGoneAndToastsResumeWhenItReturns) {
-    std::string problem;
-    auto service = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
-    if (!service) {
-        SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
-    }
-    const auto seller = service->Player("outage-seller", 10, problem);
-    ASSERT_TRUE(seller) << problem;
-    const auto buyer = service->Player("outage-buyer", 0, problem);
-    ASSERT_TRUE(buyer) << problem;
-
-    const fs::path work = fs::path(::testing::TempDir()) / ("skyward-outage-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "data");
-    WriteToken(work / "a.token", seller->token);
-    const fs::path shots = fs::path(SKYWARD_BINARY_DIR) / "journeys" / "trade-notice";
-    fs::create_directories(shots);
+TEST_F(TradeNoticeJourney, PollsBackOffWhileTheServiceIsGoneAndToastsResumeWhenItReturns) {
+    fs::create_directories(work_ / "data");
+    WriteToken(work_ / "a.token", seller_->token);
     const std::string gone = "wait:20000:log:TradeNotices: the log could not be read, next look in ";
-    std::ofstream(work / "a.txt") << "frames:30\n"
-                                  << "call:UIManager.OpenTabPanel\n"
-                                  << "wait:3000:log:TradeNotices: watching the log of " << seller->userId
-                                  << "\n"
-                                  << "touch:" << (work / "watching").string() << "\n"
-                                  << "wait:12000:file:" << (work / "stopped").string() << "\n"
-                                  << gone << "60 s\n"
-                                  << gone << "120 s\n"
-                                  << "check:hidden:Halvorn/ErrorDialog\n"
-                                  << "check:hidden:TradeNotices/Toast\n"
-                                  << "screenshot:" << (shots / "outage-backed-off.png").string() << "\n"
-                                  << "touch:" << (work / "backed-off").string() << "\n"
-                                  << "wait:12000:file:" << (work / "sold").string() << "\n"
-                                  << "wait:16000:log:TradeNotices: the log answers again\n"
-                                  << "wait:600:shown:TradeNotices/Toast\n"
-                                  << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
-                                  << "print:TradeNotices/Toast/Text\n"
-                                  << "frames:2\n"
-                                  << "screenshot:" << (shots / "outage-toast-after.png").string() << "\n"
-                                  << "quit\n";
+    std::ofstream(work_ / "a.txt") << "frames:30\n"
+                                   << "call:UIManager.OpenTabPanel\n"
+                                   << "wait:3000:log:TradeNotices: watching the log of " << seller_->userId
+                                   << "\n"
+                                   << "touch:" << (work_ / "watching").string() << "\n"
+                                   << "wait:12000:file:" << (work_ / "stopped").string() << "\n"
+                                   << gone << "60 s\n"
+                                   << gone << "120 s\n"
+                                   << "check:hidden:Halvorn/ErrorDialog\n"
+                                   << "check:hidden:TradeNotices/Toast\n"
+                                   << "screenshot:" << (shots_ / "outage-backed-off.png").string() << "\n"
+                                   << "touch:" << (work_ / "backed-off").string() << "\n"
+                                   << "wait:12000:file:" << (work_ / "sold").string() << "\n"
+                                   << "wait:16000:log:TradeNotices: the log answers again\n"
+                                   << "wait:600:shown:TradeNotices/Toast\n"
+                                   << "check:text:TradeNotices/Toast/Text~Sold 1 \n"
+                                   << "print:TradeNotices/Toast/Text\n"
+                                   << "frames:2\n"
+                                   << "screenshot:" << (shots_ / "outage-toast-after.png").string() << "\n"
+                                   << "quit\n";
     auto game = e2e::ChildProcess::Start(
         SKYWARD_EXECUTABLE,
-        {"--headless", "--frames", "90000", "--data-dir", (work / "data").string(), "--access-token-file",
-         (work / "a.token").string(), "--script", "@" + (work / "a.txt").string()},
-        {{"SKYWARD_MARKETPLACE_ENDPOINT", service->BaseUrl() + "/graphql"},
-         {"SKYWARD_CONNECTIVITY_PROBE_URL", service->BaseUrl() + "/health"},
-         {"SKYWARD_MARKETPLACE_GAME_ID", seller->gameId},
+        {"--headless", "--frames", "90000", "--data-dir", (work_ / "data").string(), "--access-token-file",
+         (work_ / "a.token").string(), "--script", "@" + (work_ / "a.txt").string()},
+        {{"SKYWARD_MARKETPLACE_ENDPOINT", service_->BaseUrl() + "/graphql"},
+         {"SKYWARD_CONNECTIVITY_PROBE_URL", service_->BaseUrl() + "/health"},
+         {"SKYWARD_MARKETPLACE_GAME_ID", seller_->gameId},
          {"SKYWARD_REWARDS_ENDPOINT", "http://127.0.0.1:9/reward"},
          {"SKYWARD_ADS_ENDPOINT", "http://127.0.0.1:9"}},
-        work, work / "out.txt");
+        work_, work_ / "out.txt");
     ASSERT_TRUE(game) << "cannot start " << SKYWARD_EXECUTABLE;
-    const auto output = [&] { return ReadFile(work / "out.txt"); };
+    const auto output = [&] { return ReadFile(work_ / "out.txt"); };
 
-    ASSERT_TRUE(AwaitFile(work / "watching", *game)) << output();
-    service->Stop();
-    std::ofstream(work / "stopped").flush();
-    ASSERT_TRUE(AwaitFile(work / "backed-off", *game)) << output();
-    ASSERT_TRUE(service->Restart(problem, true)) << problem;
+    ASSERT_TRUE(AwaitFile(work_ / "watching", *game)) << output();
+    service_->Stop();
+    std::ofstream(work_ / "stopped").flush();
+    ASSERT_TRUE(AwaitFile(work_ / "backed-off", *game)) << output();
+    std::string problem;
+    ASSERT_TRUE(service_->Restart(problem, true)) << problem;
     // Meanwhile A's lot of one unit goes up and B buys it out.
-    const nlohmann::json posted = Post(*service, seller->token,
-                                       "mutation { createAuction(newAuction: {gameId: \"" + seller->gameId +
+    const nlohmann::json posted = Post(*service_, seller_->token,
+                                       "mutation { createAuction(newAuction: {gameId: \"" + seller_->gameId +
                                            "\", itemId: \"01GR2BHBBSG7N0DTVY24N63CWY\", auctionDuration: 1, "
                                            "bid: 1, buyout: 2.5, quantity: 1}) { id } }",
-                                       work / "post.json");
+                                       work_ / "post.json");
     ASSERT_TRUE(posted.is_object() && posted["createAuction"].is_object()) << posted.dump();
     const std::string lot = posted["createAuction"].value("id", "");
     const nlohmann::json bought =
-        Post(*service, buyer->token, "mutation { buyout(auctionId: \"" + lot + "\") }", work / "buy.json");
+        Post(*service_, buyer_->token, "mutation { buyout(auctionId: \"" + lot + "\") }", work_ / "buy.json");
     ASSERT_EQ(bought.dump(), R"({"buyout":true})");
-    std::ofstream(work / "sold").flush();
+    std::ofstream(work_ / "sold").flush();
 
     const auto [ignored, status] = game->ReadAllOutputAndWait();
     const std::string a = output();
     ASSERT_EQ(status, 0) << a;
     EXPECT_NE(a.find("script: TradeNotices/Toast/Text = Sold 1 "), std::string::npos) << a;
-    fs::remove_all(work);
 }
 
 }  // namespace
