@@ -1,8 +1,8 @@
 // Journey: changing the password from the marketplace. Signed in through the form, the player opens the
-// change-password panel from the marketplace's Home tab; empty fields, a wrong current password, a new
-// password the pool's policy refuses and an unchanged one stay on the panel with their messages; a good
-// change shows the password-changed panel. After signing out, the old password is refused and the new
-// one signs in.
+// change-password panel from the marketplace's Home tab (Escape goes back); empty fields, a wrong current
+// password, a new password the pool's policy refuses and an unchanged one stay on the panel with their
+// messages; a good change shows the password-changed panel. After signing out, the old password is refused
+// and the new one signs in.
 #include "tests/journeys/JourneyTest.h"
 
 namespace journeys {
@@ -56,6 +56,10 @@ TEST_F(Journey, ChangePasswordThenSignInWithTheNewOne) {
              "HomeTab/Selected/HomeInfo/ChangePasswordButton",
          "wait:shown:Halvorn/Screens/ChangePassword\ncheck:hidden:Halvorn/Screens/Tabbed\ncheck:hidden:" +
              kPanel + "Message"},
+        // Escape goes back to the marketplace; the button opens the panel again.
+        {"", "key:Escape",
+         "wait:shown:Halvorn/Screens/Tabbed\ncheck:hidden:Halvorn/Screens/ChangePassword\ntap:" + kTabbed +
+             "HomeTab/Selected/HomeInfo/ChangePasswordButton\nwait:shown:Halvorn/Screens/ChangePassword"},
         {"empty-fields", "key:Enter", "check:text:" + kPanel + "Message=All fields are required!"},
         {"no-new-password", Fill(kPanel + "Password", kPassword) + "\nkey:Enter",
          "check:text:" + kPanel + "Message=New Password is required!"},
