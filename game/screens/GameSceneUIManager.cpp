@@ -173,6 +173,13 @@ void GameSceneUIManager::AuctionButtonClick() {
     DownButtonsObj.SetActive(false);
     if (Halvorn::AuctionHouse* house = Halvorn::AuctionHouse::Instance()) {
         house->Open();
+        // The balance in the marketplace's header changes while the player is away from it (a lot sold,
+        // a bid outdone, a reward): a signed-in player's profile is asked for again on every opening. The
+        // answer fills the header; without one the header keeps what it showed.
+        if (!GameManager::AccessToken.empty()) {
+            house->StartIndependentTask(
+                house->GetMyProfileWithoutRaycastBlocker([](const std::optional<Halvorn::Profile>&) {}));
+        }
     } else {
         engine::LogError("GameSceneUIManager: the scene has no marketplace to open");
     }

@@ -176,7 +176,21 @@ bool UIManager::EnterTab(bool isOn, TabFlag flag) {
                         &UIManager::_isMyAuctionsToggleOn, &UIManager::_isMyLogsToggleOn}) {
         this->*tab = tab == flag;
     }
+    LeaveSearch();
     return true;
+}
+
+// The search results are a view over the tab's own list: entering a tab leaves the search (field
+// emptied, results cleared, view hidden), so its rows never cover the log, holdings or lots of another
+// tab.
+void UIManager::LeaveSearch() {
+    if (engine::TextInput* search = searchInputField.Get()) {
+        search->SetText(std::string());
+    }
+    if (engine::GameObject* results = searchBuyItemParent.Get()) {
+        Extensions::Clear(results->GetTransform());
+    }
+    searchScrollView.SetActive(false);
 }
 
 void UIManager::ClearLists(std::initializer_list<engine::ObjectRef*> lists) {

@@ -132,6 +132,7 @@ class UIManager : public engine::Component {
     using TabFlag = bool UIManager::*;
     // Makes `flag` the current tab; false when the switch turned off or the tab is already current.
     bool EnterTab(bool isOn, TabFlag flag);
+    void LeaveSearch();
     void ClearLists(std::initializer_list<engine::ObjectRef*> lists);
     void SetTitle(const char* title);
     void HideSellPanel();

@@ -189,6 +189,30 @@ TEST_F(UIManagerTest, SearchNeedsTextAndEmptyingTheFieldClearsTheResults) {
     EXPECT_FALSE(Find("Halvorn/Screens/SearchView").ActiveSelf());
 }
 
+TEST_F(UIManagerTest, EnteringAnyTabLeavesTheSearch) {
+    Answer("getAuctions", AuctionsPage(2, nullptr));
+    Answer("getMyLogs", LogsPage(0, nullptr));
+    Answer("getMyProfile", ProfileAnswer(1));
+    Answer("getUserAuctions", Json{{"data", {{"getUserAuctions", {{"auctions", Json::array()}}}}}});
+    engine::TextInput& field = *Find("Halvorn/Screens/SearchField").GetComponent<engine::TextInput>();
+    const char* previous = nullptr;
+    for (const char* tab : {"BuyTab", "SellTab", "AuctionsTab", "LogsTab"}) {
+        field.SetText("Gear");
+        Shell().SearchButton();
+        Settle();
+        ASSERT_EQ(Rows("SearchView"), 2) << tab;
+        if (previous != nullptr) {
+            Tab(previous).SetIsOn(false);  // no toggle group in this scene: the switch is turned off by hand
+        }
+        Tab(tab).SetIsOn(true);
+        Settle();
+        EXPECT_EQ(Rows("SearchView"), 0) << tab;
+        EXPECT_FALSE(Find("Halvorn/Screens/SearchView").ActiveSelf()) << tab;
+        EXPECT_EQ(field.Text, "") << tab;
+        previous = tab;
+    }
+}
+
 TEST_F(UIManagerTest, PanelsAreExclusiveAndRememberMeFlips) {
     Shell().PopupOnOff(8);
     Shell().OpenSignupPanel();
