@@ -284,7 +284,7 @@ void GameSceneUIManager::LevelButtonClick(int LevelNo) {
 
     BackGroundObj.SetActive(false);
     DownButtonsObj.SetActive(false);
-    SetLabelText(GamePlayUserName, GameManager::UserName);
+    ShowPilotName();
     PopupOnOff(kMissionPanel);
     PlayAnimatorState(PlayerObj, "PlayerPlaneCome");
 
@@ -296,6 +296,11 @@ void GameSceneUIManager::LevelButtonClick(int LevelNo) {
     SetAllActive(AirSupportObj, false);
     PlaneOnOff(GameManager::GetCurrentPlaneNo());
     PlaySound("ButtonClicked");
+}
+
+void GameSceneUIManager::ShowPilotName() {
+    SetLabelText(GamePlayUserName,
+                 GameManager::UserName.empty() ? std::string(kGuestPilot) : GameManager::UserName);
 }
 
 void GameSceneUIManager::HomeStartButtonClick() {

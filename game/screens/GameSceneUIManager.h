@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -35,6 +36,7 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     using SignOut = std::function<void(std::function<void()> signedOut)>;
 
     static inline GameSceneUIManager* instance = nullptr;
+    static constexpr std::string_view kGuestPilot = "Guest";
     static inline SignOut SignOutHook;
 
     // Screen flow (PlayerObj, LevelCompleteFillImage, ShieldParticleObj and AirSupportObj come from
@@ -110,6 +112,8 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     void HomeStartButtonClick();
     void CampaignLevelClick(int CampaignNo);
     void LevelButtonClick(int LevelNo);
+    // The HUD's pilot: the signed-in player's name, or "Guest" while nobody's name is known.
+    void ShowPilotName();
     void LevelRestartButtonClick();
     void NextLevelButtonClick();
     void PauseBtnClick();

@@ -123,6 +123,9 @@ void UIManager::OnProfileReceived(const Profile& profile) {
     const GetMyProfile& me = *profile.data->getMyProfile;
     SetText(usernameText, me.name.value_or(""));
     game::GameManager::UserName = me.name.value_or("");
+    if (game::GameSceneUIManager* screens = game::GameSceneUIManager::instance) {
+        screens->ShowPilotName();  // a profile that arrives mid-flight names the pilot at once
+    }
     WriteBalance();
     game::GameManager::UserID = me.id.value_or("");
 }

@@ -142,6 +142,23 @@ TEST_F(ScreenFlow, StartingAMissionPreparesTheHudAndShowsOnlyItsLevel) {
     EXPECT_FLOAT_EQ(LevelY(2), -20);
 }
 
+TEST_F(ScreenFlow, TheHudNamesThePilotOrAGuest) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"ace", "ace"}, {"", "Guest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::UserName = c.name;
+        Invoke("CampaignLevelClick(0)");
+        Invoke("LevelButtonClick(1)");
+        EXPECT_EQ(Text("UI/Hud/Name"), c.shown);
+    }
+    GameManager::UserName = "late";
+    Ui().ShowPilotName();
+    EXPECT_EQ(Text("UI/Hud/Name"), "late");
+}
+
 struct NextCase {
     int campaign;
     int mission;
