@@ -288,6 +288,17 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
              return what == "outbid" && services_->Pool({"bid", services_->PoolUrl(), services_->MarketUrl(),
                                                          rival, kPassword, "Wood", nameA, "8"});
          }});
+    // At the marketplace too, the 5 Wood moved from A to B.
+    const std::pair<const std::string*, int> holdings[] = {{&emailA, 0}, {&emailB, 5}};
+    for (const auto& [email, wood] : holdings) {
+        const auto inventory =
+            services_->Pool({"inventory", services_->PoolUrl(), services_->MarketUrl(), *email, kPassword});
+        ASSERT_TRUE(inventory.has_value()) << *email;
+        const std::string expected = "\"Wood\":" + std::to_string(wood);
+        EXPECT_TRUE(inventory->find(expected) != std::string::npos ||
+                    (wood == 0 && inventory->find("Wood") == std::string::npos))
+            << *email << ": " << *inventory;
+    }
 }
 
 // 2. Post 5 Wood from the sell form, then cancel the lot from My Auctions: the popup closes, the lot
