@@ -22,6 +22,8 @@ namespace {
 constexpr engine::Color kRed{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr engine::Color kGreen{0.2f, 0.75f, 0.3f, 1.0f};
 constexpr std::size_t kMinimumPasswordLength = 8;
+// The shell's account panel (PopupBG index) of the password change.
+constexpr int kChangePasswordPanel = 9;
 
 std::string FieldText(const engine::ComponentRef<engine::TextInput>& field) {
     const engine::TextInput* input = field.Get();
@@ -323,6 +325,15 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
 
 // ---- Password change and reset ----
 
+void UserAuth::OpenChangePasswordPanel() {
+    MessageLine{ChangePasswordErrorTextObj, ChangePasswordErrorText}.Hide();
+    ClearField(PasswordInputField);
+    ClearField(NewPasswordInputField);
+    if (UIManager* shell = uiManager.Get()) {
+        shell->PopupOnOff(kChangePasswordPanel);
+    }
+}
+
 void UserAuth::ChangePasswordClick() {
     ChangePassword(FieldText(PasswordInputField), FieldText(NewPasswordInputField));
 }
@@ -499,6 +510,7 @@ void RegisterUserAuth(engine::ComponentRegistry& registry) {
         {"SignInUser", &UserAuth::SignInUser},
         {"SignUpUser", &UserAuth::SignUpUser},
         {"ChangePasswordClick", &UserAuth::ChangePasswordClick},
+        {"OpenChangePasswordPanel", &UserAuth::OpenChangePasswordPanel},
         {"ForgotPasswordClick", &UserAuth::ForgotPasswordClick},
         {"ResetPasswordClick", &UserAuth::ResetPasswordClick},
         {"LogoutClick", &UserAuth::LogoutClick},

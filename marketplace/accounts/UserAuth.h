@@ -82,6 +82,8 @@ class UserAuth : public engine::Component {
     void SignInUser();
     void SignUpUser();
     void ChangePasswordClick();
+    // Shows the change-password panel with both fields empty and no message left from an earlier try.
+    void OpenChangePasswordPanel();
     void ForgotPasswordClick();
     void ResetPasswordClick();
     void LogoutClick();

@@ -1,8 +1,8 @@
 // Journey: changing the password from the marketplace. Signed in through the form, the player opens the
-// change-password panel from the marketplace's Home tab (Escape goes back); empty fields, a wrong current
-// password, a new password the pool's policy refuses and an unchanged one stay on the panel with their
-// messages; a good change shows the password-changed panel. After signing out, the old password is refused
-// and the new one signs in.
+// change-password panel from the marketplace's Home tab (Escape goes back, and it opens again empty); empty
+// fields, a wrong current password, a new password the pool's policy refuses and an unchanged one stay on the
+// panel with their messages; a good change shows the password-changed panel. After signing out, the old
+// password is refused and the new one signs in.
 #include "tests/journeys/JourneyTest.h"
 
 namespace journeys {
@@ -56,10 +56,6 @@ TEST_F(Journey, ChangePasswordThenSignInWithTheNewOne) {
              "HomeTab/Selected/HomeInfo/ChangePasswordButton",
          "wait:shown:Halvorn/Screens/ChangePassword\ncheck:hidden:Halvorn/Screens/Tabbed\ncheck:hidden:" +
              kPanel + "Message"},
-        // Escape goes back to the marketplace; the button opens the panel again.
-        {"", "key:Escape",
-         "wait:shown:Halvorn/Screens/Tabbed\ncheck:hidden:Halvorn/Screens/ChangePassword\ntap:" + kTabbed +
-             "HomeTab/Selected/HomeInfo/ChangePasswordButton\nwait:shown:Halvorn/Screens/ChangePassword"},
         {"empty-fields", "key:Enter", "check:text:" + kPanel + "Message=All fields are required!"},
         {"no-new-password", Fill(kPanel + "Password", kPassword) + "\nkey:Enter",
          "check:text:" + kPanel + "Message=New Password is required!"},
@@ -70,6 +66,12 @@ TEST_F(Journey, ChangePasswordThenSignInWithTheNewOne) {
          StaysWithTheFailure() + "\ncheck:text:" + kPanel + "Password/Text=" + Dots(14) +
              "\ncheck:text:" + kPanel + "NewPassword/Text=" + Dots(kNewPassword.size())},
         {"weak-new-password", Submit(kPassword, "weakpass"), StaysWithTheFailure()},
+        // Escape goes back to the marketplace; opened again, the panel has no message and no password.
+        {"", "key:Escape", "wait:shown:Halvorn/Screens/Tabbed\ncheck:hidden:Halvorn/Screens/ChangePassword"},
+        {"reopened", "tap:" + kTabbed + "HomeTab/Selected/HomeInfo/ChangePasswordButton",
+         "wait:shown:Halvorn/Screens/ChangePassword\ncheck:hidden:" + kPanel +
+             "Message\ncheck:text:" + kPanel + "Password=\ncheck:text:" + kPanel +
+             "NewPassword=\ncheck:shown:" + kPanel + "Password/Placeholder"},
         {"changed", Submit(kPassword, kNewPassword),
          "wait:6000:log:Password changed "
          "successfully!\nwait:shown:Halvorn/Screens/PasswordChanged\ncheck:hidden:" +

@@ -17,7 +17,8 @@ from scene_objects import comp, obj  # noqa: E402
 
 TEMPLATE = os.path.join(key_buttons.CONTENT, "templates", "HalvornMarketplace.json")
 
-# The shell's account panels are its PopupBG entries; the change-password panel is the next free one.
+# The shell's account panels are its PopupBG entries; the change-password panel is the next free one
+# (UserAuth.OpenChangePasswordPanel shows it by this index).
 PANEL_INDEX = 9
 PANEL = "ChangePassword"
 PANEL_PATH = "Screens/" + PANEL
@@ -86,7 +87,7 @@ def change_password_panel():
 
 
 def change_password_button():
-    return button("ChangePasswordButton", -215, "CHANGE PASSWORD", "UIManager.PopupOnOff(%d)" % PANEL_INDEX,
+    return button("ChangePasswordButton", -215, "CHANGE PASSWORD", "UserAuth.OpenChangePasswordPanel",
                   size=(320, 72), sprite="button_secondary", font=26)
 
 

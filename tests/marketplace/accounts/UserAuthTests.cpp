@@ -325,6 +325,28 @@ TEST_F(UserAuthTest, AResetRemembersTheNewPasswordAndSignsIn) {
     EXPECT_EQ(confirm["ConfirmationCode"], "123456");
 }
 
+// Opening the change-password panel after a refused try shows it fresh: no message, no typed password.
+TEST_F(UserAuthTest, TheChangePasswordPanelOpensEmpty) {
+    pool_.Script("ChangePassword", [](const Json&) {
+        return FakeUserPool::Error("NotAuthorizedException", "Incorrect username or password.");
+    });
+    Auth().OpenChangePasswordPanel();
+    Type("Current", "Wrong1Password");
+    Type("New", "Changed1Password");
+    Auth().ChangePasswordClick();
+    Settle();
+    ASSERT_EQ(Line("ChangeLine"), "Something went wrong!");
+    Shell().OpenTabPanel();
+    Auth().OpenChangePasswordPanel();
+    EXPECT_TRUE(Find("Halvorn/Screens/Panel9").ActiveSelf());
+    EXPECT_FALSE(Find("Halvorn/Screens/Panel2").ActiveSelf());
+    EXPECT_EQ(Line("ChangeLine"), "");
+    for (const char* field : {"Current", "New"}) {
+        EXPECT_EQ(Find(std::string("Halvorn/Screens/") + field).GetComponent<engine::TextInput>()->Text, "")
+            << field;
+    }
+}
+
 // A changed password replaces a remembered one (so the next start signs in with it), stores nothing for
 // a player who signed in without remember-me, and leaves neither password in the panel's fields.
 TEST_F(UserAuthTest, AChangedPasswordIsRememberedOnlyWhereTheSignInWas) {

@@ -125,7 +125,7 @@ class ShellFixture : public ::testing::Test {
     static Json SceneText() {
         Json panels = Json::array();
         Json panelRefs = Json::array();
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             panels.push_back(Named("Panel" + std::to_string(i)));
             panelRefs.push_back("Halvorn/Screens/Panel" + std::to_string(i));
         }
