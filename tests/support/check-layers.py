@@ -28,11 +28,12 @@ def layer_of(path):
 def main(root):
     root = pathlib.Path(root)
     upward = []
-    for source in sorted(root.glob("*/**/*")):
+    # Only the layers' own folders are read: walking the whole tree would also walk the build folders,
+    # where tests running beside this one create and delete files.
+    sources = {path for folder in RANK for path in (root / folder).rglob("*") if path.suffix in (".h", ".cpp")}
+    for source in sorted(sources):
         relative = source.relative_to(root).as_posix()
         own = layer_of(relative)
-        if own is None or source.suffix not in (".h", ".cpp"):
-            continue
         for included in re.findall(r'#include "([^"]+)"', source.read_text(encoding="utf-8")):
             target = layer_of(included)
             if target is not None and RANK[target] > RANK[own]:
