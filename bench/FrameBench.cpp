@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <iostream>
-#include <map>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -77,8 +76,6 @@ std::string SceneJson() {
     }
     return R"({ "objects": [ )" + objects + " ] }";
 }
-
-std::map<std::string, double> nanosecondsPerFrame;
 
 void EngineFrame(benchmark::State& state) {
     engine::Engine engine;
@@ -149,37 +146,14 @@ void BareBox2DStep(benchmark::State& state) {
     }
 }
 
-// Prints the engine frame over the bare step once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions, compare the means.
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
-                nanosecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = nanosecondsPerFrame["EngineFrame"];
-        const double bare = nanosecondsPerFrame["BareBox2DStep"];
-        if (ours > 0.0 && bare > 0.0) {
-            std::cout << "engine frame / bare Box2D step = " << ours / bare << " (aim: at most 1.5)\n";
-        }
-    }
-};
-
 }  // namespace
 
 BENCHMARK(BareBox2DStep);
 BENCHMARK(EngineFrame);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        bench::RatioReporter(
+            {{"EngineFrame", "BareBox2DStep", "engine frame / bare Box2D step", "(aim: at most 1.5)"}}));
 }

@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
-#include <map>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Canvas.h"
@@ -128,37 +127,13 @@ void BareSdlCopies(benchmark::State& state) {
     }
 }
 
-// Prints the ratio of the render pass to the bare copies once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            nanoseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = nanoseconds_["RenderPassFrame"];
-        const double bare = nanoseconds_["BareSdlCopies"];
-        if (ours > 0.0 && bare > 0.0) {
-            std::cout << "render pass / bare SDL copies = " << ours / bare << '\n';
-        }
-    }
-
-  private:
-    std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 BENCHMARK(BareSdlCopies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderPassFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        bench::RatioReporter({{"RenderPassFrame", "BareSdlCopies", "render pass / bare SDL copies", ""}}));
 }

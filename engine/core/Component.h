@@ -37,6 +37,11 @@ class Component {
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A pooled template's instance taking a new life (Scene::Instantiate): its fields hold the
+    // template's values again and the object is inactive; a component with run-time state made in Awake
+    // (bodies, particles, random sequences) puts it back as Awake left it. Start runs again as for a new
+    // instance.
+    virtual void ResetForReuse() {}
     virtual void OnTriggerEnter2D(ObjectHandle /*other*/) {}
     virtual void OnTriggerExit2D(ObjectHandle /*other*/) {}
     virtual void OnCollisionEnter2D(ObjectHandle /*other*/) {}

@@ -14,6 +14,12 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+void ComponentType::CopyFields(Component& to, const Component& from) const {
+    for (const FieldInfo& field : fields) {
+        field.copy(to, from);
+    }
+}
+
 ComponentType& ComponentRegistry::Add(std::string name, std::function<std::unique_ptr<Component>()> create) {
     assert(types_.find(name) == types_.end() &&
            "ComponentRegistry::Register: the name is already registered");

@@ -129,9 +129,14 @@ concept ReferenceField = requires(const M& member) {
     { UnsetReferences(member) } -> std::same_as<std::size_t>;
 };
 
+// Copies a field's value from one component of the type to another (a pooled instance takes its
+// template's values again this way).
+using FieldCopier = std::function<void(Component& to, const Component& from)>;
+
 struct FieldInfo {
     std::string name;
     FieldSetter set;
+    FieldCopier copy;
     UnsetReferenceCount unsetReferences{};  // reference fields only
     bool optional = false;                  // a reference the component works without
 };
@@ -142,6 +147,8 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    // Every field of `to` takes the value it has in `from` (both of this type).
+    void CopyFields(Component& to, const Component& from) const;
 };
 
 template <class T>
@@ -155,10 +162,11 @@ class Fields {
                       "Fields<T>::Field: the member must belong to T or a base of T");
         static_assert(!std::is_enum_v<M>,
                       "declare enum fields with Enum(name, member, {names in value order})");
-        type_.fields.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
-                 return ReadField(v, static_cast<T&>(c).*member, ctx);
-             }});
+        type_.fields.push_back({std::move(name),
+                                [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                                    return ReadField(v, static_cast<T&>(c).*member, ctx);
+                                },
+                                Copier(member)});
         if constexpr (ReferenceField<M>) {
             type_.fields.back().unsetReferences = [member](const Component& c) {
                 return UnsetReferences(static_cast<const T&>(c).*member);
@@ -178,16 +186,17 @@ class Fields {
     requires std::is_enum_v<E> Fields& Enum(std::string name, E C::*member,
                                             std::vector<std::string> namesInValueOrder) {
         static_assert(std::is_base_of_v<C, T>, "Fields<T>::Enum: the member must belong to T or a base of T");
-        type_.fields.push_back(
-            {std::move(name), [member, names = std::move(namesInValueOrder)](
-                                  Component& c, const nlohmann::json& v, FieldContext& ctx) {
-                 std::int32_t number = 0;
-                 if (!ReadEnum(v, names, number, ctx)) {
-                     return false;
-                 }
-                 static_cast<T&>(c).*member = static_cast<E>(number);
-                 return true;
-             }});
+        type_.fields.push_back({std::move(name),
+                                [member, names = std::move(namesInValueOrder)](
+                                    Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                                    std::int32_t number = 0;
+                                    if (!ReadEnum(v, names, number, ctx)) {
+                                        return false;
+                                    }
+                                    static_cast<T&>(c).*member = static_cast<E>(number);
+                                    return true;
+                                },
+                                Copier(member)});
         return *this;
     }
 
@@ -195,21 +204,29 @@ class Fields {
     requires std::is_enum_v<E> Fields& Enum(std::string name, std::vector<E> C::*member,
                                             std::vector<std::string> namesInValueOrder) {
         static_assert(std::is_base_of_v<C, T>, "Fields<T>::Enum: the member must belong to T or a base of T");
-        type_.fields.push_back(
-            {std::move(name), [member, names = std::move(namesInValueOrder)](
-                                  Component& c, const nlohmann::json& v, FieldContext& ctx) {
-                 return ReadArray(v, static_cast<T&>(c).*member, ctx,
-                                  [&](const nlohmann::json& item, E& slot) {
-                                      std::int32_t number = 0;
-                                      const bool ok = ReadEnum(item, names, number, ctx);
-                                      slot = static_cast<E>(number);
-                                      return ok;
-                                  });
-             }});
+        type_.fields.push_back({std::move(name),
+                                [member, names = std::move(namesInValueOrder)](
+                                    Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                                    return ReadArray(v, static_cast<T&>(c).*member, ctx,
+                                                     [&](const nlohmann::json& item, E& slot) {
+                                                         std::int32_t number = 0;
+                                                         const bool ok = ReadEnum(item, names, number, ctx);
+                                                         slot = static_cast<E>(number);
+                                                         return ok;
+                                                     });
+                                },
+                                Copier(member)});
         return *this;
     }
 
   private:
+    template <class M, class C>
+    static FieldCopier Copier(M C::*member) {
+        return [member](Component& to, const Component& from) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
+    }
+
     ComponentType& type_;
 };
 

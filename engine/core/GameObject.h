@@ -3,6 +3,7 @@
 // pointer or reference (those are valid until the end of the current frame).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Scene;
+struct TemplatePool;
 
 class GameObject {
   public:
@@ -85,6 +87,12 @@ class GameObject {
                                      // has run; freed after the frame's destruction pass
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    // Pooled template instances (roots only): the pool the object returns to when destroyed, whether it
+    // waits there now (not found by its handle then), and its count of lives, so a delayed destruction
+    // asked for in one life does not end the next.
+    TemplatePool* pool_ = nullptr;
+    bool idle_ = false;
+    std::uint32_t life_ = 0;
 };
 
 }  // namespace engine

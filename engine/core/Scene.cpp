@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SlotVector.h"
+#include "engine/core/TemplateLibrary.h"
 
 namespace engine {
 
@@ -16,15 +17,23 @@ namespace {
 constexpr double kDeadlineSlack = 1e-9;  // see TaskScheduler: summed float steps land a hair early
 }
 
+// The instances of one pooled template: the pattern (built inactive and never handed out, the values
+// each new life starts from) and the instances waiting to be handed out.
+struct TemplatePool {
+    ObjectHandle pattern;
+    std::vector<ObjectHandle> idle;
+};
+
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
     for (ObjectHandle root : roots_) {
-        if (GameObject* object = Get(root)) {
+        if (GameObject* object = Resolve(root)) {
             MarkForDestruction(*object);
         }
     }
     DestroyPending();
+    pools_.clear();
     systems_.clear();
 }
 
@@ -46,12 +55,17 @@ ObjectHandle Scene::CreateObject(std::string name, ObjectHandle parent) {
     return handle;
 }
 
-GameObject* Scene::Get(ObjectHandle handle) const {
+GameObject* Scene::Resolve(ObjectHandle handle) const {
     if (handle.index >= slots_.size()) {
         return nullptr;
     }
     const Slot& slot = slots_[handle.index];
     return slot.generation == handle.generation ? slot.object.get() : nullptr;
+}
+
+GameObject* Scene::Get(ObjectHandle handle) const {
+    GameObject* object = Resolve(handle);
+    return object != nullptr && !object->idle_ ? object : nullptr;
 }
 
 void Scene::Attach(GameObject& child, ObjectHandle parent) {
@@ -107,23 +121,44 @@ void Scene::Destroy(ObjectHandle handle, float delaySeconds) {
         return;
     }
     if (delaySeconds <= 0.0f) {
-        MarkForDestruction(*object);
+        DestroyNow(*object);
         return;
     }
     const double deadline = engine_.GetTime().GameTime() + delaySeconds;
     for (DelayedDestroy& pending : delayed_) {
-        if (pending.handle == handle) {
+        if (pending.handle == handle && pending.life == object->life_) {
             pending.deadline = std::min(pending.deadline, deadline);
             return;
         }
     }
-    delayed_.push_back({handle, deadline});
+    delayed_.push_back({handle, deadline, object->life_});
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.pool_ != nullptr) {
+        Retire(object);
+    } else {
+        MarkForDestruction(object);
+    }
+}
+
+void Scene::Retire(GameObject& object) {
+    if (object.idle_) {
+        return;
+    }
+    object.SetActive(false);  // OnDisable at once, tasks end, bodies off
+    object.idle_ = true;
+    ++object.life_;
+    object.pool_->idle.push_back(object.Handle());
 }
 
 void Scene::MarkForDestruction(GameObject& object) {
     if (object.beingDestroyed_) {
         return;
     }
+    // Destroyed for good (a scene reload or unload): out of its pool, found again until it goes.
+    object.pool_ = nullptr;
+    object.idle_ = false;
     pendingDestroy_.push_back(object.Handle());
     MarkSubtree(object);
 }
@@ -141,13 +176,13 @@ void Scene::MarkSubtree(GameObject& object) {
 void Scene::RunDelayedDestruction(double gameTime) {
     std::erase_if(delayed_, [&](const DelayedDestroy& pending) {
         GameObject* object = Get(pending.handle);
-        if (object == nullptr) {
-            return true;
+        if (object == nullptr || object->life_ != pending.life) {
+            return true;  // gone, or a pooled instance already put back (and perhaps out again)
         }
         if (gameTime + kDeadlineSlack < pending.deadline) {
             return false;
         }
-        MarkForDestruction(*object);
+        DestroyNow(*object);
         return true;
     });
 }
@@ -222,7 +257,92 @@ void Scene::Free(ObjectHandle handle) {
 
 ObjectHandle Scene::Instantiate(const TemplateRef& templ, ObjectHandle parent, Vec2 worldPosition,
                                 float worldRotation) {
+    if (!parent.IsSet()) {
+        const TemplateLibrary::Entry* entry = engine_.Templates().Find(templ.name);
+        if (entry != nullptr && entry->pool > 0) {
+            return TakePooled(templ.name, entry->pool, worldPosition, worldRotation);
+        }
+    }
     return InstantiateTemplate(*this, templ.name, parent, worldPosition, worldRotation);
+}
+
+ObjectHandle Scene::TakePooled(std::string_view name, int count, Vec2 worldPosition, float worldRotation) {
+    auto found = pools_.find(name);
+    const auto make = [&](TemplatePool* pool) {
+        const ObjectHandle made = InstantiateTemplate(*this, name, {}, {}, 0.0f, false);
+        if (GameObject* object = Resolve(made)) {
+            object->pool_ = pool;
+            object->idle_ = true;
+        }
+        return made;
+    };
+    if (found == pools_.end()) {
+        auto pool = std::make_unique<TemplatePool>();
+        pool->pattern = make(nullptr);
+        if (!pool->pattern.IsSet()) {
+            return {};  // logged by the instantiation
+        }
+        pool->idle.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            pool->idle.push_back(make(pool.get()));
+        }
+        found = pools_.emplace(std::string(name), std::move(pool)).first;
+    }
+    TemplatePool& pool = *found->second;
+    GameObject* object = nullptr;
+    while (object == nullptr) {
+        if (pool.idle.empty()) {
+            pool.idle.push_back(make(&pool));  // every instance is out: the pool grows by one
+        }
+        object = Resolve(pool.idle.back());
+        pool.idle.pop_back();
+        if (object != nullptr && !object->idle_) {
+            object = nullptr;
+        }
+    }
+    const GameObject* pattern = Resolve(pool.pattern);
+    object->idle_ = false;
+    if (pattern != nullptr) {
+        Renew(*object, *pattern);
+    }
+    object->transform_.SetPosition(worldPosition);
+    object->transform_.SetRotation(worldRotation);
+    object->SetActive(true);
+    return object->Handle();
+}
+
+void Scene::Renew(GameObject& object, const GameObject& pattern) {
+    object.name_ = pattern.name_;
+    object.tag_ = pattern.tag_;
+    object.transform_.SetLocalScale(pattern.transform_.LocalScale());
+    if (object.transform_.Parent().IsSet()) {
+        object.SetActive(pattern.activeSelf_);
+        object.transform_.SetLocalPosition(pattern.transform_.LocalPosition());
+        object.transform_.SetLocalRotation(pattern.transform_.LocalRotation());
+    }
+    const std::size_t components = std::min(object.components_.size(), pattern.components_.size());
+    for (std::size_t i = 0; i < components; ++i) {
+        Component& to = *object.components_[i];
+        const Component& from = *pattern.components_[i];
+        if (const ComponentType* type = engine_.Registry().Find(to.TypeName())) {
+            type->CopyFields(to, from);
+        }
+        to.enabled_ = from.enabled_;
+        if (to.started_) {
+            to.started_ = false;
+            pendingStart_.push_back(&to);
+        }
+        to.ResetForReuse();
+    }
+    const auto& children = object.transform_.children_;
+    const auto& patternChildren = pattern.transform_.children_;
+    for (std::size_t i = 0; i < std::min(children.size(), patternChildren.size()); ++i) {
+        GameObject* child = Get(children[i]);
+        const GameObject* patternChild = Get(patternChildren[i]);
+        if (child != nullptr && patternChild != nullptr) {
+            Renew(*child, *patternChild);
+        }
+    }
 }
 
 template <class Visit>
@@ -357,12 +477,13 @@ void Scene::KeepAcrossReload(ObjectHandle handle) {
 
 void Scene::ClearForReload() {
     for (ObjectHandle root : roots_) {
-        GameObject* object = Get(root);
+        GameObject* object = Resolve(root);
         if (object != nullptr && !object->keptAcrossReload_) {
             MarkForDestruction(*object);
         }
     }
     DestroyPending();
+    pools_.clear();
 }
 
 SceneSystem* Scene::FindSystem(std::type_index type) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class Component;
 class Engine;
 class GameObject;
 class Time;
+struct TemplatePool;
 
 class Scene {
   public:
@@ -50,6 +52,15 @@ class Scene {
     // Creates an instance of a template under `parent` (unset: at the root) at a world position and
     // rotation. Awake and OnEnable run before this returns. Unset handle (and a log line) when the
     // template is unknown.
+    //
+    // A template declared with "pool" (TemplateLibrary) and made at the root is pooled: the first
+    // request makes its instances ahead of time (inactive), and later ones hand out an idle instance put
+    // back as a new one would be (the template's field values, names, tags, activation and local
+    // transforms below the root, each component's ResetForReuse, Start again), so a steady stream of
+    // such shots allocates nothing. Destroy (at once or delayed) puts the instance back in the pool
+    // instead of freeing it: it is deactivated, and its handle finds nothing until it is handed out
+    // again. A pooled template's components must not name objects of their own (the copied reference
+    // would name the pool's pattern instance).
     ObjectHandle Instantiate(const TemplateRef& templ, ObjectHandle parent, Vec2 worldPosition,
                              float worldRotation = 0.0f);
 
@@ -95,7 +106,8 @@ class Scene {
     };
     struct DelayedDestroy {
         ObjectHandle handle;
-        double deadline = 0.0;  // game time
+        double deadline = 0.0;   // game time
+        std::uint32_t life = 0;  // of a pooled instance: the life it was asked for in
     };
 
     ObjectHandle Allocate(std::string name);
@@ -105,6 +117,13 @@ class Scene {
     friend class Transform;
     void RegisterComponent(Component& component);
     void MarkForDestruction(GameObject& object);
+    // Destroy's effect: a pooled instance goes back to its pool, anything else is marked.
+    void DestroyNow(GameObject& object);
+    ObjectHandle TakePooled(std::string_view name, int count, Vec2 worldPosition, float worldRotation);
+    void Retire(GameObject& object);
+    void Renew(GameObject& object, const GameObject& pattern);
+    // The object in the slot, also while it waits in a pool.
+    GameObject* Resolve(ObjectHandle handle) const;
     void MarkSubtree(GameObject& object);
     void TearDown(GameObject& object);
     void Free(ObjectHandle handle);
@@ -127,6 +146,7 @@ class Scene {
     std::vector<ObjectHandle> destroyBatch_;
     std::vector<ObjectHandle> doomed_;
     std::unordered_map<std::string, ObjectHandle> ids_;
+    std::map<std::string, std::unique_ptr<TemplatePool>, std::less<>> pools_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
 };
 

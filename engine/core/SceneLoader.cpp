@@ -424,13 +424,15 @@ ContentStatus CheckTemplate(Scene& scene, std::string_view name) {
 }
 
 ObjectHandle InstantiateTemplate(Scene& scene, std::string_view name, ObjectHandle parent, Vec2 worldPosition,
-                                 float worldRotation) {
+                                 float worldRotation, bool active) {
     if (!scene.GetEngine().Templates().Contains(name)) {
         LogError("Instantiate: unknown template '" + std::string(name) + "'");
         return {};
     }
     SceneBuilder builder(scene);
-    const ObjectHandle root = builder.BuildTemplate(name, parent, nullptr, "Instantiate", std::string(name));
+    static const nlohmann::json inactive = {{"active", false}};
+    const ObjectHandle root =
+        builder.BuildTemplate(name, parent, active ? nullptr : &inactive, "Instantiate", std::string(name));
     ContentStatus status = builder.Status();
     if (status) {
         status = builder.Resolve();

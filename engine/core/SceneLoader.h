@@ -31,9 +31,10 @@ ContentStatus LoadSceneText(Scene& scene, std::string_view jsonText, const std::
 // load-time check of a template. The objects are destroyed again before this returns.
 ContentStatus CheckTemplate(Scene& scene, std::string_view name);
 
-// Scene::Instantiate's work: builds, places, wakes and enables an instance. Unset handle (and a log
-// line) on an unknown or broken template.
+// Scene::Instantiate's work: builds, places, wakes and enables an instance (`active` false: the
+// instance's root is made inactive, so nothing is enabled). Unset handle (and a log line) on an unknown
+// or broken template.
 ObjectHandle InstantiateTemplate(Scene& scene, std::string_view name, ObjectHandle parent, Vec2 worldPosition,
-                                 float worldRotation);
+                                 float worldRotation, bool active = true);
 
 }  // namespace engine

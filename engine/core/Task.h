@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <utility>
 
 #include "engine/core/TaskWait.h"
@@ -41,6 +42,11 @@ struct TaskPromise {
     void unhandled_exception() noexcept;  // a task that throws is our bug: logged, then aborts
 
     TaskWait wait;  // what the task waits for while suspended; written by the awaitables
+
+    // Coroutine frames come from free lists by size (TaskFrames.cpp): a component that starts the same
+    // task again and again (pacing, lifetimes) reuses the frame the last one gave back.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 };
 
 }  // namespace detail

@@ -44,6 +44,15 @@ ContentStatus TemplateLibrary::Add(std::string name, std::string_view jsonText, 
         return ContentError{file, "", "a template file holds one object ({ \"name\": ... })"};
     }
     auto entry = std::make_unique<Entry>();
+    if (const auto pool = root->find("pool"); pool != root->end()) {
+        if (!pool->is_number_integer() || pool->get<std::int64_t>() < 1 ||
+            pool->get<std::int64_t>() > kMaxPool) {
+            return ContentError{file, "pool",
+                                "expected a whole number from 1 to " + std::to_string(kMaxPool)};
+        }
+        entry->pool = pool->get<int>();
+        root->erase(pool);
+    }
     entry->file = file;
     entry->root = std::move(root);
     entries_[std::move(name)] = std::move(entry);

@@ -1,6 +1,8 @@
 // TemplateLibrary: the object templates (prefabs) of content/templates/*.json, one object tree per
 // file, named by the file's stem ("EnemyBullet.json" is the template "EnemyBullet"). All files are
 // read and checked when the library loads, so a broken template stops the app at start-up.
+// A template's root may say "pool": N (1 to 1000): its instances made at the root of the scene are then
+// kept and reused (see Scene::Instantiate), N of them made the first time one is asked for.
 #pragma once
 
 #include <filesystem>
@@ -18,12 +20,15 @@ namespace engine {
 
 class TemplateLibrary {
   public:
+    static constexpr int kMaxPool = 1000;
+
     TemplateLibrary();
     ~TemplateLibrary();
 
     struct Entry {
         std::string file;                      // names the template in errors
-        std::unique_ptr<nlohmann::json> root;  // the root object
+        std::unique_ptr<nlohmann::json> root;  // the root object (without "pool")
+        int pool = 0;                          // instances made ahead of time; 0: not pooled
         ~Entry();
     };
 

@@ -37,6 +37,16 @@ void Rigidbody2D::ApplyAuthoredValues() {
     GetScene().System<PhysicsWorld>().RefreshMass(Handle());
 }
 
+void Rigidbody2D::ResetForReuse() {
+    if (body_ == nullptr) {
+        return;
+    }
+    body_->SetAwake(false);  // drops the force and torque gathered for the next step
+    body_->SetAngularVelocity(0.0f);
+    ApplyAuthoredValues();
+    body_->SetAwake(true);
+}
+
 void Rigidbody2D::OnEnable() {
     GetScene().System<PhysicsWorld>().RefreshEnabled(Handle());
 }

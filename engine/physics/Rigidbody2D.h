@@ -32,6 +32,8 @@ class Rigidbody2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Back to the authored type, gravity, rotation lock and velocity, no spin and no force pending.
+    void ResetForReuse() override;
 
     // Authored values (read once at Awake; change them at run time through the setters).
     BodyType bodyType = BodyType::Dynamic;

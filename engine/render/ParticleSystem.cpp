@@ -28,6 +28,15 @@ void ParticleSystem::Awake() {
     random_.seed(std::uint32_t(Seed));
 }
 
+// No particles, not emitting and the random sequence from its seed, as Awake leaves a new instance.
+void ParticleSystem::ResetForReuse() {
+    particles_.clear();
+    emitting_ = false;
+    cycleTime_ = 0.0f;
+    emissionDebt_ = 0.0f;
+    Awake();
+}
+
 void ParticleSystem::OnEnable() {
     if (PlayOnAwake) {
         Play();

@@ -53,6 +53,7 @@ class ParticleSystem : public Renderer {
 
     void Awake() override;
     void OnEnable() override;
+    void ResetForReuse() override;
     void Update() override;
     void Draw(Canvas& canvas, const DrawView& view) override;
 

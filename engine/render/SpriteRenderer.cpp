@@ -7,9 +7,9 @@
 
 namespace engine {
 
-void SpriteRenderer::SetSprite(SpriteRef sprite) {
+void SpriteRenderer::SetSprite(const SpriteRef& sprite) {
     source_.SetPicture({});
-    Sprite = std::move(sprite);
+    Sprite = sprite;
 }
 
 Vec2 SpriteRenderer::DrawnSize(const Texture* texture) const {

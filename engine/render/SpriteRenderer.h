@@ -21,7 +21,8 @@ class SpriteRenderer : public Renderer {
     SpriteRenderer() : Renderer(DrawLayer::World) {}
 
     // Shows another authored sprite (drops a picture set at run time).
-    void SetSprite(SpriteRef sprite);
+    // Assigned in place: changing between names no longer than the last one allocates nothing.
+    void SetSprite(const SpriteRef& sprite);
     // Shows a picture made at run time (a downloaded image) instead of the authored sprite.
     void SetPicture(Picture picture) { source_.SetPicture(std::move(picture)); }
 

@@ -28,26 +28,26 @@ void PushFromMarker(engine::GameObject& bullet, const engine::GameObject& origin
     body->AddForce((origin.GetTransform().Position() - marker->GetTransform().Position()) * kPushFactor);
 }
 
-bool FireTemplateBullet(engine::Scene& scene, const engine::TemplateRef& templ,
-                        const std::vector<engine::ObjectRef>& origins,
-                        const std::vector<engine::ObjectRef>& markers, size_t index,
-                        Bullet::BulletTypes type) {
+engine::GameObject* FireTemplateBullet(engine::Scene& scene, const engine::TemplateRef& templ,
+                                       const std::vector<engine::ObjectRef>& origins,
+                                       const std::vector<engine::ObjectRef>& markers, size_t index,
+                                       Bullet::BulletTypes type) {
     const engine::GameObject* origin = index < origins.size() ? origins[index].Get() : nullptr;
     if (origin == nullptr) {
         engine::LogError("Muzzle: no muzzle point " + std::to_string(index));
-        return false;
+        return nullptr;
     }
     engine::GameObject* bullet =
         scene.Get(scene.Instantiate(templ, {}, origin->GetTransform().Position(), 0.0f));
     if (bullet == nullptr) {
         engine::LogError("Muzzle: no bullet template \"" + templ.name + "\"");
-        return false;
+        return nullptr;
     }
     if (Bullet* shot = bullet->GetComponent<Bullet>()) {
         shot->BulletType = type;
     }
     PushFromMarker(*bullet, *origin, markers, index);
-    return true;
+    return bullet;
 }
 
 }  // namespace game

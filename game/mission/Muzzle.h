@@ -15,11 +15,12 @@ namespace game {
 void PushFromMarker(engine::GameObject& bullet, const engine::GameObject& origin,
                     const std::vector<engine::ObjectRef>& markers, size_t index);
 
-// Makes a bullet of `templ` at muzzle point `index` of `origins`, of kind `type`, pushed by its marker.
-// False (and logged) when the muzzle point or the template is missing.
-bool FireTemplateBullet(engine::Scene& scene, const engine::TemplateRef& templ,
-                        const std::vector<engine::ObjectRef>& origins,
-                        const std::vector<engine::ObjectRef>& markers, size_t index,
-                        Bullet::BulletTypes type);
+// Makes a bullet of `templ` at muzzle point `index` of `origins`, of kind `type`, pushed by its marker,
+// and returns it (valid to the end of the frame). Null (and logged) when the muzzle point or the
+// template is missing.
+engine::GameObject* FireTemplateBullet(engine::Scene& scene, const engine::TemplateRef& templ,
+                                       const std::vector<engine::ObjectRef>& origins,
+                                       const std::vector<engine::ObjectRef>& markers, size_t index,
+                                       Bullet::BulletTypes type);
 
 }  // namespace game

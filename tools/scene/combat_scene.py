@@ -269,6 +269,16 @@ def boss(name, sprite, size, collider, plane_type, power):
                       [comp("EnemyPlane", **fields), comp("BossPhases", **phase_fields)])
 
 
+# Shots and bursts made many times a second are pooled: the engine makes this many instances the first
+# time one is needed and reuses them from then on (more are made if a fight ever needs them).
+POOLS = {"EnemyBullet": 64, "EnemyOrb": 96, "BossBullet": 64, "WingmanBullet": 32, "HitSpark": 48,
+         "Explosion": 8, "BigExplosion": 2}
+
+
+def pooled(template, count):
+    return {"name": template["name"], "pool": count, **{k: v for k, v in template.items() if k != "name"}}
+
+
 def templates():
     made = dict(normal_enemy(kind, pattern) for kind in KIND_GUNS for pattern in PATTERNS)
     made.update({
@@ -299,6 +309,8 @@ def templates():
         "BigExplosion": burst("BigExplosion", "particle_smoke", 70, 320, 1.0, 48, "#ffb040ff", "#60301000"),
         "HitSpark": burst("HitSpark", "particle_spark", 8, 140, 0.25, 14, "#ffffffff", "#ffd34d00"),
     })
+    for name, count in POOLS.items():
+        made[name] = pooled(made[name], count)
     return made
 
 

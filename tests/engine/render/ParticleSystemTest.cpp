@@ -5,6 +5,7 @@
 #include "HeadlessDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 
 namespace engine::testing {
 namespace {
@@ -27,6 +28,25 @@ class ParticleSystemTest : public HeadlessDisplay {
         }
     }
 };
+
+// A pooled burst effect fired again starts with its own burst only, as a new instance does.
+TEST_F(ParticleSystemTest, APooledEffectReusedCarriesNoParticlesFromItsLastLife) {
+    RegisterRenderComponents(engine_.Registry());
+    const char* effect =
+        R"({ "name": "Spark", "pool": 1, "components": [ { "type": "ParticleSystem", "fields": {
+        "Looping": false, "Duration": 0.2, "EmissionRate": 0, "Burst": 6, "Lifetime": 1, "MaxParticles": 12,
+        "Seed": 3 } } ] })";
+    ASSERT_TRUE(engine_.Templates().Add("Spark", effect, "Spark.json").Ok());
+    Scene& scene = engine_.GetScene();
+    const ObjectHandle first = scene.Instantiate(TemplateRef{"Spark"}, {}, {0, 0});
+    Run(3, 0.1);
+    scene.Destroy(first);
+    const ObjectHandle again = scene.Instantiate(TemplateRef{"Spark"}, {}, {0, 0});
+    ASSERT_EQ(again, first) << "the pooled effect is reused";
+    EXPECT_EQ(scene.Get(again)->GetComponent<ParticleSystem>()->ParticleCount(), 6u);
+    Run(3, 0.1);
+    EXPECT_EQ(scene.Get(again)->GetComponent<ParticleSystem>()->ParticleCount(), 6u);
+}
 
 TEST_F(ParticleSystemTest, BurstParticlesLiveTheirLifetimeThenDie) {
     ParticleSystem& system = MakeSystem();

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/TemplateLibrary.h"
 #include "engine/core/Transform.h"
 #include "game/mission/AirSupport.h"
 #include "game/mission/Bomb.h"
 #include "game/mission/GameUnits.h"
+#include "game/mission/Muzzle.h"
 #include "tests/game/mission/CombatSceneFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace game {
 namespace {
@@ -207,6 +211,118 @@ TEST_F(ProjectileScene, TheWingmanFiresItsFirstBurstOnPaceThenWithTheBreak) {
     }
     EXPECT_EQ(spent, 0);
 }
+
+// How a pooled enemy shot's last life ended before the shooter fires it again.
+enum class LastLife { HitThePlayer, LeftAtTheTopEdge, LifetimeRanOut, HitAnEnemyAsAPlayersShot };
+
+struct PooledShotCase {
+    const char* name;
+    const char* templ;  // a shipped enemy shot (pooled)
+    LastLife last;
+};
+
+// Enemy shots from the shipped templates, fired through the muzzle as enemies fire them, beside the
+// same template unpooled ("Fresh" + name), so every shot can be compared with a new one.
+class PooledShotTest : public testing::CombatScene, public ::testing::WithParamInterface<PooledShotCase> {
+  protected:
+    void SetUp() override {
+        CombatScene::SetUp();
+        for (const char* name : {"EnemyBullet", "BossBullet", "HitSpark"}) {
+            std::ifstream file(std::string(SKYWARD_CONTENT_DIR) + "/templates/" + name + ".json");
+            std::stringstream text;
+            text << file.rdbuf();
+            ASSERT_TRUE(engine_.Templates().Add(name, text.str(), name).Ok()) << name;
+            std::string unpooled = text.str();
+            const std::size_t pool = unpooled.find("\"pool\"");
+            ASSERT_NE(pool, std::string::npos) << name << " is shipped pooled";
+            unpooled.erase(pool, unpooled.find(',', pool) + 1 - pool);
+            ASSERT_TRUE(engine_.Templates().Add(std::string("Fresh") + name, unpooled, name).Ok()) << name;
+        }
+        origins_ = {engine::ObjectRef(Scene(), Object("Plane/Muzzle0").Handle())};
+        markers_ = {engine::ObjectRef(Scene(), Object("Plane/Aim0").Handle())};
+    }
+
+    engine::ObjectHandle Fire(const std::string& templ) {
+        engine::GameObject* made = FireTemplateBullet(Scene(), engine::TemplateRef{templ}, origins_, markers_,
+                                                      0, Bullet::BulletTypes::EnemyBullet);
+        EXPECT_NE(made, nullptr) << templ;
+        return made != nullptr ? made->Handle() : engine::ObjectHandle{};
+    }
+    Bullet* Shot(engine::ObjectHandle handle) {
+        engine::GameObject* object = Scene().Get(handle);
+        return object != nullptr ? object->GetComponent<Bullet>() : nullptr;
+    }
+
+    std::vector<engine::ObjectRef> origins_;
+    std::vector<engine::ObjectRef> markers_;
+};
+
+TEST_P(PooledShotTest, AReusedShotFliesHitsAndExpiresAsANewOne) {
+    const PooledShotCase& c = GetParam();
+    StartMission();
+    GameManager::isCanShoot = GameManager::isBombThrow = false;
+    GameManager::isPlayerShield = false;
+    const engine::ObjectHandle edge = Scene().CreateObject("Top");
+    Scene().Get(edge)->SetTag("StartScreen");
+
+    const engine::ObjectHandle first = Fire(c.templ);
+    ASSERT_NE(Shot(first), nullptr);
+    StepFrames(30);  // half a second flown, its 2 s lifetime under way
+    switch (c.last) {
+        case LastLife::HitThePlayer:
+            Touch(*Shot(first), "Plane");
+            break;
+        case LastLife::LeftAtTheTopEdge:
+            Touch(*Shot(first), "Top");
+            break;
+        case LastLife::LifetimeRanOut:
+            StepSeconds(1.6);
+            break;
+        case LastLife::HitAnEnemyAsAPlayersShot:
+            Shot(first)->BulletType = Bullet::BulletTypes::PlayerBullet;
+            Shot(first)->Damage = 99;
+            Touch(*Shot(first), "Level/E0");
+            break;
+    }
+    ASSERT_EQ(Shot(first), nullptr) << "the last life is over (fired again in the same frame)";
+    plane_->Health = 100;
+
+    const engine::ObjectHandle again = Fire(c.templ);
+    const engine::ObjectHandle fresh = Fire(std::string("Fresh") + c.templ);
+    EXPECT_EQ(again, first) << "the pooled shot is fired again";
+    ASSERT_NE(Shot(again), nullptr);
+    ASSERT_NE(Shot(fresh), nullptr);
+    EXPECT_EQ(Shot(again)->BulletType, Shot(fresh)->BulletType);
+    EXPECT_EQ(Shot(again)->Damage, Shot(fresh)->Damage);
+    EXPECT_EQ(Shot(again)->BulletParticle.name, Shot(fresh)->BulletParticle.name);
+    StepFrames(20);
+    const engine::Vec2 at = Scene().Get(again)->GetTransform().Position();
+    const engine::Vec2 freshAt = Scene().Get(fresh)->GetTransform().Position();
+    EXPECT_NEAR(at.x, freshAt.x, 1e-3);
+    EXPECT_NEAR(at.y, freshAt.y, 1e-3);
+    EXPECT_GT(at.y, origins_[0]->GetTransform().Position().y + 10) << "pushed by this shot's marker only";
+    StepSeconds(1.35);  // 1.7 s into the new life: past where the last life's lifetime would have ended
+    EXPECT_NE(Shot(again), nullptr);
+    EXPECT_NE(Shot(fresh), nullptr);
+    StepSeconds(0.4);
+    EXPECT_EQ(Shot(again), nullptr) << "2 s after it was fired";
+    EXPECT_EQ(Shot(fresh), nullptr);
+
+    const float damage = Shot(Fire(std::string("Fresh") + c.templ))->Damage;
+    const float health = plane_->Health;
+    Touch(*Shot(Fire(c.templ)), "Plane");
+    EXPECT_FLOAT_EQ(plane_->Health, health - damage) << "a reused shot hits as hard as a new one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, PooledShotTest,
+    ::testing::Values(
+        PooledShotCase{"enemy_bullet_that_hit_the_player", "EnemyBullet", LastLife::HitThePlayer},
+        PooledShotCase{"enemy_bullet_that_left_at_the_top", "EnemyBullet", LastLife::LeftAtTheTopEdge},
+        PooledShotCase{"enemy_bullet_that_expired", "EnemyBullet", LastLife::LifetimeRanOut},
+        PooledShotCase{"boss_bullet_made_a_players_shot", "BossBullet", LastLife::HitAnEnemyAsAPlayersShot},
+        PooledShotCase{"boss_bullet_that_hit_the_player", "BossBullet", LastLife::HitThePlayer}),
+    testing_support::NameMember);
 
 }  // namespace
 }  // namespace game
