@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "engine/core/ObjectHandle.h"
 #include "engine/core/Task.h"
@@ -89,6 +90,14 @@ class Component {
     friend class ComponentRegistry;
 
     TaskHandle StartOwnedTask(Task task, TaskScheduler::Parenting parenting);
+    // Notes whether T has a Start or Update of its own (a type that does not is left out of those
+    // phases: a scene of thousands of panels and labels steps only what moves). Called where the
+    // component is made and its type known: the registry and AddComponent.
+    template <class T>
+    void NoteOverrides() {
+        updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        starts_ = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    }
 
     GameObject* object_ = nullptr;
     std::string typeName_;
@@ -96,6 +105,8 @@ class Component {
     bool awake_ = false;          // Awake has run
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    bool updates_ = true;
+    bool starts_ = true;
 };
 
 }  // namespace engine

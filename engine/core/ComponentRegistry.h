@@ -237,7 +237,11 @@ class ComponentRegistry {
     void Register(std::string name, const std::function<void(Fields<T>&)>& declareFields = {}) {
         static_assert(std::is_base_of_v<Component, T>, "Register<T>: T must derive from engine::Component");
         static_assert(std::is_default_constructible_v<T>, "Register<T>: T needs a default constructor");
-        ComponentType& type = Add(std::move(name), [] { return std::unique_ptr<Component>(new T()); });
+        ComponentType& type = Add(std::move(name), [] {
+            auto component = std::make_unique<T>();
+            component->template NoteOverrides<T>();
+            return std::unique_ptr<Component>(std::move(component));
+        });
         if (declareFields) {
             Fields<T> fields(type);
             declareFields(fields);

@@ -57,7 +57,9 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from engine::Component");
-    auto& component = static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->template NoteOverrides<T>();
+    auto& component = static_cast<T&>(Attach(std::move(made)));
     AwakeAndEnable(component);
     return component;
 }

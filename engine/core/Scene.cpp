@@ -108,7 +108,13 @@ void Scene::Reparent(GameObject& object, ObjectHandle parent, bool keepWorldPosi
 
 void Scene::RegisterComponent(Component& component) {
     components_.push_back(&component);
-    pendingStart_.push_back(&component);
+    if (component.updates_) {
+        updaters_.push_back(&component);
+    }
+    // Start gates Update; a component with neither has nothing to start.
+    if (component.starts_ || component.updates_) {
+        pendingStart_.push_back(&component);
+    }
 }
 
 void Scene::RegisterId(const std::string& id, ObjectHandle handle) {
@@ -226,6 +232,7 @@ void Scene::DestroyPending() {
     }
     const auto isDoomed = [](const Component* component) { return component->Object().tornDown_; };
     std::erase_if(components_, isDoomed);
+    std::erase_if(updaters_, isDoomed);
     std::erase_if(pendingStart_, isDoomed);
     for (ObjectHandle handle : doomed_) {
         if (GameObject* object = Get(handle)) {
@@ -330,7 +337,7 @@ void Scene::Renew(GameObject& object, const GameObject& pattern) {
         to.enabled_ = from.enabled_;
         if (to.started_) {
             to.started_ = false;
-            pendingStart_.push_back(&to);
+            pendingStart_.push_back(&to);  // only components that start or update were started
         }
         to.ResetForReuse();
     }
@@ -431,9 +438,9 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = updaters_[i];
         if (component->started_ && component->IsActiveAndEnabled() &&
             !component->Object().IsBeingDestroyed()) {
             component->Update();

@@ -140,6 +140,7 @@ class Scene {
     std::size_t liveObjects_ = 0;
     std::vector<ObjectHandle> roots_;
     std::vector<Component*> components_;  // creation order: the order of Start and Update
+    std::vector<Component*> updaters_;    // those with an Update of their own, in the same order
     std::vector<Component*> pendingStart_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> pendingDestroy_;

@@ -49,6 +49,34 @@ TEST_F(SceneTest, LifecycleRunsInOrderAcrossFrames) {
         << "an object marked for destruction gets no more updates";
 }
 
+// Types that step: one with its own Update, one that only inherits it, one with only a Start.
+class Stepper : public Component {
+  public:
+    void Update() override { ++steps; }
+    int steps = 0;
+};
+class InheritedStepper : public Stepper {};
+class Starter : public Component {
+  public:
+    void Start() override { ++starts; }
+    int starts = 0;
+};
+class Quiet : public Component {};
+
+// Components without an Update or Start of their own are left out of those phases; the others, also
+// those that only inherit one, are stepped.
+TEST_F(SceneTest, OnlyComponentsWithAStartOrUpdateAreStepped) {
+    GameObject& object = *scene.Get(scene.CreateObject("o"));
+    Stepper& own = object.AddComponent<Stepper>();
+    object.AddComponent<Quiet>();
+    InheritedStepper& inherited = object.AddComponent<InheritedStepper>();
+    Starter& starter = object.AddComponent<Starter>();
+    Frames(3);
+    EXPECT_EQ(own.steps, 3);
+    EXPECT_EQ(inherited.steps, 3);
+    EXPECT_EQ(starter.starts, 1);
+}
+
 TEST_F(SceneTest, StartWaitsForTheFirstActiveFrame) {
     const ObjectHandle a = MakeProbe("a");
     scene.Get(a)->SetActive(false);
