@@ -8,6 +8,7 @@
 #include "game/mission/GamePlayManager.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "marketplace/screens/UIManager.h"
 
 namespace app {
 
@@ -35,8 +36,14 @@ std::variant<std::string, TokenFileError> ReadAccessTokenFile(const std::filesys
 
 void TokenSignIn::BeginFrame(engine::Engine& engine) {
     (void)engine;
+    if (handedOver_) {
+        if (!screensLeft_) {
+            LeaveAccountScreens();
+        }
+        return;
+    }
     Halvorn::AuctionHouse* house = Halvorn::AuctionHouse::Instance();
-    if (handedOver_ || house == nullptr || game::GamePlayManager::instance == nullptr) {
+    if (house == nullptr || game::GamePlayManager::instance == nullptr) {
         return;
     }
     house->graphApi.SetAccessToken(token_);
@@ -44,6 +51,17 @@ void TokenSignIn::BeginFrame(engine::Engine& engine) {
     game::GamePlayManager::instance->PlayerResources();
     engine::LogInfo("TokenSignIn: access token from the token file handed to the marketplace client");
     handedOver_ = true;
+}
+
+void TokenSignIn::LeaveAccountScreens() {
+    // Signed in: the account screens (splash, sign-in) give way to the home screen, as after a sign-in
+    // through the form. Done a frame after the hand-over, once the scene's components have started (the
+    // screen flow's start hides home). No profile is asked for here; the inventory fetch knows the player.
+    screensLeft_ = true;
+    if (Halvorn::UIManager* shell = Halvorn::UIManager::instance) {
+        shell->OpenTabPanel();
+        shell->CloseAuctionHouse();
+    }
 }
 
 }  // namespace app

@@ -1,8 +1,9 @@
 // TokenSignIn: the --access-token-file mode, for development and soak runs against local services. It
 // reads a marketplace access token (for example one printed by services/bin/dev-token.js) from an
 // owner-only file and, once the scene's marketplace client and game-play manager are up, hands it over as
-// the sign-in would (marketplace client and GameManager::AccessToken) and starts the first inventory
-// fetch, so the end of every mission pushes its totals to the marketplace. The token is never logged.
+// the sign-in would (marketplace client and GameManager::AccessToken), starts the first inventory fetch,
+// so the end of every mission pushes its totals to the marketplace, and leaves the account screens for
+// the home screen as a sign-in does. The token is never logged.
 #pragma once
 
 #include <filesystem>
@@ -27,8 +28,11 @@ class TokenSignIn : public engine::EngineSystem {
     void BeginFrame(engine::Engine& engine) override;
 
   private:
+    void LeaveAccountScreens();
+
     std::string token_;
     bool handedOver_ = false;
+    bool screensLeft_ = false;
 };
 
 }  // namespace app

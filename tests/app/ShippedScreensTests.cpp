@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "app/TokenSignIn.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
@@ -403,6 +404,24 @@ TEST_F(ShippedScreens, TradeToastsWaitDuringAMissionUntilTheResultPanel) {
     EXPECT_EQ(Label("TradeNotices/Toast/Text"), "Sold 3 Titanium");
     StepFrames(1);
     KeepScreenshot("trade-toast-on-result-panel");
+}
+
+// A start with an access-token file is signed in: like a sign-in through the form it leaves the
+// marketplace's splash and sign-in screens for the home screen (they stayed up, and only a script could
+// get past them), and it asks for no profile of its own; the game's first inventory fetch does.
+class TokenFileStart : public ShippedScreens {
+  protected:
+    TokenSignIn signIn_{"eyJ.token.file"};  // outlives the scene reset of TearDown
+};
+
+TEST_F(TokenFileStart, ShowsHomeNotTheSignInScreens) {
+    engine_.AddSystem(signIn_);
+    StepFrames(3);
+    EXPECT_EQ(game::GameManager::AccessToken, "eyJ.token.file");
+    EXPECT_TRUE(Active("UI/Home"));
+    EXPECT_FALSE(Active("Halvorn/Screens/Splash"));
+    EXPECT_FALSE(Active("Halvorn/Screens/SignIn"));
+    EXPECT_FALSE(Active("Halvorn/Screens/Tabbed"));
 }
 
 }  // namespace

@@ -111,8 +111,9 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
     // price history (none yet) and fills it in as a player does (each field tapped, its text selected
     // and typed over): one unit, 2.5 buyout, 1 start bid; posts it, which lands on My Auctions; after
     // B's purchase A waits for the toast and the count.
-    std::ofstream(work_ / "a.txt") << "frames:30\n"
-                                      "call:UIManager.OpenTabPanel\n"
+    // A start with a token file shows home; the marketplace opens from the bottom bar.
+    std::ofstream(work_ / "a.txt") << "wait:600:shown:UI/Home\n"
+                                      "tap:UI/BottomBar/Button3\n"
                                       "wait:3000:log:TradeNotices: watching the log of "
                                    << seller_->userId << "\n"
                                    << "tap:" << tabs << "SellTab\n"
@@ -151,8 +152,8 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
                                    << "quit\n";
     // B: buys the one lot out, then opens the bought item's description from its holdings.
     std::ofstream(work_ / "b.txt")
-        << "frames:30\n"
-        << "call:UIManager.OpenTabPanel\n"
+        << "wait:600:shown:UI/Home\n"
+        << "tap:UI/BottomBar/Button3\n"
         << "wait:12000:file:" << (work_ / "posted").string() << "\n"
         << "click:" << tabs << "BuyTab\n"
         << "wait:3000:shown:" << tabs << "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow\n"
@@ -208,8 +209,8 @@ TEST_F(TradeNoticeJourney, PollsBackOffWhileTheServiceIsGoneAndToastsResumeWhenI
     fs::create_directories(work_ / "data");
     WriteToken(work_ / "a.token", seller_->token);
     const std::string gone = "wait:20000:log:TradeNotices: the log could not be read, next look in ";
-    std::ofstream(work_ / "a.txt") << "frames:30\n"
-                                   << "call:UIManager.OpenTabPanel\n"
+    std::ofstream(work_ / "a.txt") << "wait:600:shown:UI/Home\n"
+                                   << "tap:UI/BottomBar/Button3\n"
                                    << "wait:3000:log:TradeNotices: watching the log of " << seller_->userId
                                    << "\n"
                                    << "touch:" << (work_ / "watching").string() << "\n"

@@ -23,6 +23,9 @@ const std::string kSellRow = kTabbed + "SellTab/Selected/SellList/Content/Halvor
 const std::string kSellForm = kTabbed + "SellItemPanel/";
 const std::string kDialog = "Halvorn/ErrorDialog/";
 const std::string kSettled = "wait:6000:hidden:Halvorn/InputBlocker";
+// A start with a token file is signed in: it shows home, not the account screens.
+const std::string kTokenHome =
+    "wait:600:shown:UI/Home\ncheck:hidden:Halvorn/Screens/Splash\ncheck:hidden:Halvorn/Screens/SignIn";
 // Aluminium, the last resource kind (services/marketplace/catalogue.json).
 const std::string kAluminium = "01H1ATT0BV1TP4R3M7S9HT6019";
 
@@ -129,8 +132,9 @@ TEST_F(AdJourney, RewardedAdsFromTheMarketplacePayEachTime) {
     PlayTimed("ads-3-rewarded-ads", steps);
 }
 
-// 4. Started with a token file, the player has no profile yet when the marketplace opens: a buyout the
-// balance covers goes through, the lot leaves the list, the popup closes and the header follows.
+// 4. Started with a token file, the player is at home and opens the marketplace from the bottom bar: a
+// buyout the balance covers goes through, the lot leaves the list, the popup closes and the header
+// follows.
 TEST_F(AdJourney, SignedInByTokenFileABuyoutTheBalanceCoversGoesThrough) {
     if (Missing()) {
         return;
@@ -142,8 +146,8 @@ TEST_F(AdJourney, SignedInByTokenFileABuyoutTheBalanceCoversGoesThrough) {
     const DevPlayer buyer = TokenPlayer("tokenbuyer", buyerToken);
     ASSERT_TRUE(PostLot(seller, kAluminium, 2, 1, 2.5));
     const std::vector<Step> buy = {
-        // A token-file start leaves the sign-in screens up: the marketplace is opened over them.
-        {"market", "call:UIManager.OpenTabPanel", "wait:3000:shown:" + kHeader + "CoinIcon"},
+        {"home", "", kTokenHome},
+        {"market", "tap:UI/BottomBar/Button3", "wait:3000:shown:" + kHeader + "CoinIcon"},
         {"buy-list", "tap:" + kTabbed + "BuyTab",
          "wait:6000:shown:" + kBuyRow + "BuyoutButton\n" + kSettled + "\ncheck:text:" + kBuyRow +
              "ItemName/Caption=Aluminium\ncheck:text:" + kBuyRow + "BuyoutButton/Price=5\ncheck:text:" +
@@ -195,7 +199,8 @@ TEST_F(AdJourney, EscapeClosesEachMarketplacePopup) {
          kSellForm + "ConfirmPanel"},
     };
     std::vector<Step> steps = {
-        {"market", "call:UIManager.OpenTabPanel", "wait:3000:shown:" + kHeader + "CoinIcon\n" + kSettled}};
+        {"", "", kTokenHome},
+        {"market", "tap:UI/BottomBar/Button3", "wait:3000:shown:" + kHeader + "CoinIcon\n" + kSettled}};
     for (const EscapeCase& c : cases) {
         steps.push_back({c.name, c.open, "wait:60:shown:" + c.popup});
         steps.push_back({c.name + "-escaped", "key:Escape",
