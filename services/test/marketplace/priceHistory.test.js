@@ -16,6 +16,7 @@ const items = {
   gas: '01GR2BCW2BDXHPPP8HXVKSKHES',
   parts: '01GR2BJK2GBF421GG9BQJQYD03',
   shield: '01GR2BNTHA1C414H3NRDZTDX98',
+  ammo: '01GR2B6MV038ZNDPR50KCMT90F',
 };
 
 let market;
@@ -225,4 +226,33 @@ test('a database whose sales were stored before the day summaries gets them from
     await storage.close();
     await test.cleanup();
   }
+});
+
+test('sales at one price count once each, within a day and across days, and the window median is of all the sales', async () => {
+  // Unit prices: yesterday 2, 2, 2, 5 (and a lot of 3 units at 10.00 for the lot: 3.333... a unit,
+  // twice); today 2, 5, 5. The window sorted: 2 2 2 2 3.33 3.33 5 5 5, median 3.33, though the days'
+  // medians are 2.67 and 5.
+  const cases = [
+    { daysAgo: 1, quantity: 1, unit: 2 },
+    { daysAgo: 1, quantity: 1, unit: 2 },
+    { daysAgo: 1, quantity: 1, unit: 5 },
+    { daysAgo: 1, quantity: 1, unit: 2 },
+    { daysAgo: 1, quantity: 3, unit: 10 / 3 },
+    { daysAgo: 1, quantity: 3, unit: 10 / 3 },
+    { daysAgo: 0, quantity: 1, unit: 5 },
+    { daysAgo: 0, quantity: 1, unit: 2 },
+    { daysAgo: 0, quantity: 1, unit: 5 },
+  ];
+  for (const [hour, { daysAgo, quantity, unit }] of cases.entries()) await sale(items.ammo, { daysAgo, quantity, unit, hour });
+  const answer = await history(items.ammo);
+  const figures = ({ sales, units, lowest, median, highest }) => ({ sales, units, lowest, median, highest });
+  assert.deepEqual(figures(answer.buckets[28]), { sales: 6, units: 10, lowest: 2, median: 2.67, highest: 5 });
+  assert.deepEqual(figures(answer.buckets[29]), { sales: 3, units: 3, lowest: 2, median: 5, highest: 5 });
+  assert.deepEqual(figures(answer), { sales: 9, units: 13, lowest: 2, median: 3.33, highest: 5 });
+  const days = (await storedDays(market.storage)).filter((row) => row.item_id === items.ammo);
+  assert.deepEqual(
+    days.map((row) => row.prices.length / 24),
+    [3, 2],
+    'one stored entry per distinct price of the day',
+  );
 });
