@@ -229,6 +229,15 @@ void TradeNotifier::Take(const std::vector<Logs>& page) {
         engine::LogInfo("TradeNotices: watching the log of " + player_);
         news.newest = news.newest.value_or("");
     }
+    if (!news.toasts.empty()) {
+        // The trades changed the balance and the player's lots: the header and an open list follow.
+        if (AuctionHouse* house = AuctionHouse::Instance()) {
+            StartIndependentTask(house->GetMyProfileWithoutRaycastBlocker(nullptr));
+        }
+        if (UIManager* shell = UIManager::instance) {
+            shell->ReloadListsAfterTrade();
+        }
+    }
     for (std::string& toast : news.toasts) {
         queue_.push_back(std::move(toast));
         ++unseen_;

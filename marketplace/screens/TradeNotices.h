@@ -8,7 +8,9 @@
 // of a player never seen before only records where the log stands.
 //
 // During a mission (the HUD or the pause panel is up) toasts wait until a result panel shows. The
-// count on the Logs tab goes back to none when the player opens the Logs tab.
+// count on the Logs tab goes back to none when the player opens the Logs tab. News also refreshes the
+// header's balance (the profile, asked for without the input blocker) and an open My Auctions or Logs
+// list.
 #pragma once
 
 #include <cstdint>

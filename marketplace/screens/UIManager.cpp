@@ -260,6 +260,20 @@ void UIManager::MyAuctionsToggleValueChanged(bool isOn) {
     GetMyAuctionsData(kPageSize, std::nullopt);
 }
 
+void UIManager::ReloadListsAfterTrade() {
+    const auto shown = [](const engine::ObjectRef& object) {
+        const engine::GameObject* found = object.Get();
+        return found != nullptr && found->ActiveInHierarchy();
+    };
+    if (_isMyAuctionsToggleOn && shown(auctionItemParent) && !shown(cancelPopup)) {
+        ClearLists({&auctionItemParent});
+        GetMyAuctionsData(kPageSize, std::nullopt);
+    } else if (_isMyLogsToggleOn && shown(LogItemParent)) {
+        ClearLists({&LogItemParent});
+        GetLogsData(kPageSize, std::nullopt);
+    }
+}
+
 // ---- Loading ----
 
 void UIManager::FailedLoad() {

@@ -106,6 +106,10 @@ class UIManager : public engine::Component {
     void GetMyAuctionsData(std::int32_t limit, PageToken nextToken);
     void GetLogsData(std::int32_t limit, PageToken nextToken);
     void GetSearchItemsData(std::string itemName, std::int32_t limit, PageToken nextToken);
+    // A trade of the player's settled or their bid was passed (the trade notifier heard of it): an open
+    // My Auctions or Logs list is read again, so it neither shows a lot that has gone nor misses the
+    // entry the toast told of. Left alone while the cancel popup is up over a row of it.
+    void ReloadListsAfterTrade();
     void LeaderBoardClick();
     void SearchButton();
 

@@ -110,7 +110,8 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
     // A: once its notifier has read the log, opens its first holding's sell form, waits for the form's
     // price history (none yet) and fills it in as a player does (each field tapped, its text selected
     // and typed over): one unit, 2.5 buyout, 1 start bid; posts it, which lands on My Auctions; after
-    // B's purchase A waits for the toast and the count.
+    // B's purchase A waits for the toast and the count, the sold lot gone from My Auctions and the
+    // price less the fee (2.5 - 0.13) in the header's balance.
     // A start with a token file shows home; the marketplace opens from the bottom bar.
     std::ofstream(work_ / "a.txt") << "wait:600:shown:UI/Home\n"
                                       "tap:UI/BottomBar/Button3\n"
@@ -136,6 +137,8 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
                                    << "wait:300:shown:" << form << "ConfirmPanel\n"
                                    << "tap:" << form << "ConfirmPanel/Confirm\n"
                                    << "wait:3000:text:" << tabs << "Title=My Auctions\n"
+                                   << "wait:600:shown:" << tabs
+                                   << "AuctionsTab/Selected/AuctionsList/Content/HalvornTabAuctionRow\n"
                                    << "frames:2\n"
                                    << "screenshot:" << (shots_ / "a-my-auctions.png").string() << "\n"
                                    << "touch:" << (work_ / "posted").string() << "\n"
@@ -145,6 +148,10 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
                                    << "print:TradeNotices/Toast/Text\n"
                                    << "check:shown:" << tabs << "LogsTab/Badge\n"
                                    << "check:text:" << tabs << "LogsTab/Badge/Count=1\n"
+                                   << "wait:600:hidden:" << tabs
+                                   << "AuctionsTab/Selected/AuctionsList/Content/HalvornTabAuctionRow\n"
+                                   << "wait:600:text:" << tabs << "Header/Balance~102.37\n"
+                                   << "wait:600:hidden:Halvorn/InputBlocker\n"
                                    << "frames:2\n"
                                    << "screenshot:" << (shots_ / "a-sold-toast.png").string() << "\n"
                                    << "click:" << tabs << "LogsTab\n"
