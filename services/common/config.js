@@ -16,6 +16,7 @@ export const commonSettings = {
   databaseUrl: { env: 'DATABASE_URL', default: null },
   databaseSchema: { env: 'SKYWARD_DATABASE_SCHEMA', default: 'public' },
   databasePoolSize: { env: 'SKYWARD_DATABASE_POOL_SIZE', type: 'integer', default: 10 },
+  databaseReadConnections: { env: 'SKYWARD_DATABASE_READ_CONNECTIONS', type: 'integer', default: 4 },
   bindHost: { env: 'SKYWARD_BIND_HOST', default: '127.0.0.1' },
   marketplacePort: { env: 'SKYWARD_MARKETPLACE_PORT', type: 'integer', default: 4100 },
   userPoolPort: { env: 'SKYWARD_USERPOOL_PORT', type: 'integer', default: 4101 },

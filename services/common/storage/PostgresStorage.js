@@ -1,7 +1,8 @@
 // The shared storage backend: PostgreSQL through a pg connection pool, for several stateless server
 // processes on one database. Each transaction runs on one pooled connection at READ COMMITTED; the code
 // that changes rows locks them first (SELECT ... FOR UPDATE) and a transaction that loses a deadlock or
-// a serialisation race is run again from the start.
+// a serialisation race is run again from the start. Reads go over a few pipelined connections of
+// their own (see ReadLane).
 import pg from 'pg';
 
 const retryableCodes = new Set(['40001', '40P01']);
@@ -48,15 +49,66 @@ class PostgresTransaction {
   }
 }
 
+// Statements outside a transaction (reads, which never wait for a row lock) go over a few pipelined
+// connections: each statement is written at once, without waiting for the answers to those sent
+// before it on that connection, and the server answers them in order. Many requests' reads then share
+// one wake-up of the server and of this process instead of taking turns over pooled connections. A
+// statement goes to the connection with the fewest answers outstanding; a connection that fails is
+// dropped and made anew for the next statement.
+class ReadLane {
+  // connection: the settings of a pg client; size: the number of connections at most.
+  constructor({ connection, size }) {
+    this.settings = connection;
+    this.size = Math.max(1, size);
+    this.connections = [];
+    this.closed = false;
+  }
+
+  #connection() {
+    let best = null;
+    for (const connection of this.connections) if (!best || connection.waiting < best.waiting) best = connection;
+    if (best && (best.waiting === 0 || this.connections.length >= this.size)) return best;
+    const client = new pg.Client({ ...this.settings, pipeline: true });
+    const connection = { client, waiting: 0 };
+    const drop = () => {
+      const index = this.connections.indexOf(connection);
+      if (index >= 0) this.connections.splice(index, 1);
+    };
+    client.on('error', drop);
+    client.on('end', drop);
+    connection.ready = client.connect();
+    connection.ready.catch(drop);
+    this.connections.push(connection);
+    return connection;
+  }
+
+  async query(config) {
+    if (this.closed) throw new Error('the storage is closed');
+    const connection = this.#connection();
+    connection.waiting++;
+    try {
+      await connection.ready;
+      return await connection.client.query(config);
+    } finally {
+      connection.waiting--;
+    }
+  }
+
+  async close() {
+    this.closed = true;
+    await Promise.all(this.connections.splice(0).map(({ client }) => client.end().catch(() => {})));
+  }
+}
+
 export class PostgresStorage {
-  constructor({ url, schema = 'public', poolSize = 10 }) {
+  constructor({ url, schema = 'public', poolSize = 10, readConnections = 4 }) {
     if (!/^[A-Za-z_][A-Za-z0-9_]{0,62}$/.test(schema)) throw new Error('schema must be a plain identifier');
     this.dialect = 'postgres';
     this.schema = schema;
-    this.pool = new pg.Pool({ connectionString: url, max: poolSize, types });
-    this.pool.on('connect', (client) => {
-      client.query(`SET search_path TO "${schema}"`).catch(() => {});
-    });
+    // Every connection starts in the schema (a start-up option, so no statement is spent on it).
+    const connection = { connectionString: url, types, options: `-c search_path="${schema}"` };
+    this.pool = new pg.Pool({ ...connection, max: poolSize });
+    this.reads = new ReadLane({ connection, size: readConnections });
     // An idle pooled connection that the server drops must not bring the process down.
     this.pool.on('error', () => {});
   }
@@ -93,12 +145,7 @@ export class PostgresStorage {
   }
 
   async read(fn) {
-    const client = await this.pool.connect();
-    try {
-      return await fn(new PostgresTransaction(client));
-    } finally {
-      client.release();
-    }
+    return fn(new PostgresTransaction(this.reads));
   }
 
   // Text that changes whenever a transaction that changed something commits anywhere in the cluster:
@@ -114,6 +161,7 @@ export class PostgresStorage {
   }
 
   async close() {
+    await this.reads.close();
     await this.pool.end();
   }
 }

@@ -32,6 +32,7 @@ export async function openStorage(config, { migrations = [], clock } = {}) {
       url: config.databaseUrl,
       schema: config.databaseSchema,
       poolSize: config.databasePoolSize,
+      readConnections: config.databaseReadConnections,
     });
   } else {
     storage = new SqliteStorage(path.join(ensureDataDir(config.dataDir), sqliteFileName));

@@ -82,6 +82,33 @@ test('a read while a transaction waits between statements sees the last committe
   assert.equal(Number(afterwards.count), 2);
 });
 
+test('reads at once each get their own answer, and a read that fails fails alone, again when repeated', async () => {
+  const ids = Array.from({ length: 60 }, (_, i) => `many-${i}`);
+  await storage.transaction(async (tx) => {
+    for (const [i, id] of ids.entries()) await tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', [id, i]);
+  });
+  // Every fifth read names a table that does not exist.
+  const answers = await Promise.all(
+    ids.map((id, i) =>
+      storage
+        .read((tx) => tx.get(`SELECT count FROM ${i % 5 === 4 ? 'no_such_widgets' : 'widgets'} WHERE id = ?`, [id]))
+        .then((row) => Number(row.count), () => 'failed'),
+    ),
+  );
+  assert.deepEqual(answers, ids.map((id, i) => (i % 5 === 4 ? 'failed' : i)));
+});
+
+test('reads go on after the database drops their connections', { skip: !usingPostgres }, async () => {
+  const pids = await Promise.all(Array.from({ length: 20 }, () => storage.read((tx) => tx.get('SELECT pg_backend_pid() AS pid'))));
+  const dropped = [...new Set(pids.map((row) => row.pid))];
+  await storage.transaction(async (tx) => {
+    for (const pid of dropped) await tx.get('SELECT pg_terminate_backend(?)', [pid]);
+  });
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const again = await Promise.all(Array.from({ length: 20 }, () => storage.read((tx) => tx.get('SELECT pg_backend_pid() AS pid'))));
+  assert.deepEqual(again.filter((row) => dropped.includes(row.pid)), [], 'answered over a dropped connection');
+});
+
 test('hostile text is bound as a value, never run as SQL', async () => {
   const hostile = "x'); DROP TABLE widgets; --";
   await storage.transaction((tx) => tx.run('INSERT INTO widgets (id, count) VALUES (?, ?)', [hostile, 2]));
