@@ -26,6 +26,9 @@ class VerticalLayout : public Component {
     // Places the children and returns the height of the whole stack, padding included.
     float Arrange();
     void Update() override { Arrange(); }
+    // Children made or changed while the layout was hidden are placed as it shows, so its first frame
+    // on screen (and a tap in it) sees them stacked rather than lying where they were made.
+    void OnEnable() override { Arrange(); }
 
   private:
     std::vector<GameObject*> row_;

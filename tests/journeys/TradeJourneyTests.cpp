@@ -227,7 +227,7 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
             {"found",
              OpenMarket("BuyTab") + "\ntap:" + kTabbed + "Search/SearchField\ntype:Wood\ntap:" + kTabbed +
                  "Search/SearchButton",
-             "wait:6000:shown:" + kBuyRow + "BidButton" + kBlocker + "\nframes:2\ncheck:text:" + kBuyRow +
+             "wait:6000:shown:" + kBuyRow + "BidButton" + kBlocker + "\ncheck:text:" + kBuyRow +
                  "Seller/Caption=" + nameA + "\ncheck:text:" + kBuyRow + "Qty=5\ncheck:text:" + kBuyRow +
                  "BuyoutButton/Price=20\ncheck:text:" + kBuyRow + "BidButton/Price=5"},
             {"seller-profile", "tap:" + kBuyRow + "Seller",
@@ -250,7 +250,7 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
              "tap:" + kTabbed + "BuyTab" + kBlocker + "\ntap:" + kTabbed +
                  "Search/SearchField\nkey:Ctrl+A\ntype:Wood\ntap:" + kTabbed +
                  "Search/SearchButton\nwait:6000:shown:" + kBuyRow + "BuyoutButton" + kBlocker +
-                 "\nframes:2\ncheck:text:" + kBuyRow + "Seller/Caption=" + nameA + "\ncheck:text:" + kBuyRow +
+                 "\ncheck:text:" + kBuyRow + "Seller/Caption=" + nameA + "\ncheck:text:" + kBuyRow +
                  "BidButton/Price=8\ntap:" + kBuyRow + "BuyoutButton",
              "wait:60:shown:Halvorn/Screens/BuyoutPopup/Confirm\ncheck:text:Halvorn/Screens/BuyoutPopup/"
              "Seller=" +

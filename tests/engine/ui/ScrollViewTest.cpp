@@ -93,6 +93,25 @@ TEST_F(ScrollViewTest, RowsAddedLaterGrowTheContent) {
     EXPECT_FLOAT_EQ(view_->ScrollOffset(), 470.0f - 300.0f);
 }
 
+// Rows made while the list is hidden are stacked the moment it shows, not a frame later: a tap in that
+// frame would reach whichever row was made last, all of them lying on one another.
+TEST_F(ScrollViewTest, RowsMadeWhileHiddenAreStackedWhenTheListShows) {
+    Build(0);
+    view_->Object().SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        rows_.push_back(
+            &MakeWidget<Button>("Row" + std::to_string(i), {}, {380, 50}, view_->Content->Handle()));
+    }
+    Frame();
+    view_->Object().SetActive(true);
+    EXPECT_EQ(rows_[0]->GetTransform().Position(), (Vec2{0, 150 - 25}));
+    EXPECT_EQ(rows_[2]->GetTransform().Position(), (Vec2{0, 150 - 145}));
+    int clicks = 0;
+    rows_[0]->OnClick.AddListener([&clicks] { ++clicks; });
+    Tap({0, 150 - 25});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScrollViewTest, RowsOutsideTheViewportAreNotHit) {
     Build(10);
     int clicks = 0;
