@@ -154,8 +154,14 @@ void TextInput::Refresh() {
         if (TextLabel* label = Label()) {
             label->SetText(DisplayedText(Text, ContentType));
         }
-        if (TextLabel* placeholder = Placeholder.Get()) {
-            placeholder->Object().SetActive(Text.empty());
+    }
+    // The placeholder shows in an empty field that is not being edited. While the player types into
+    // the field it gives way to the caret, which sits where the first character will appear (the
+    // middle of a centred field, where the placeholder's text would be under it).
+    if (TextLabel* placeholder = Placeholder.Get()) {
+        const bool hint = Text.empty() && !editing_;
+        if (placeholder->Object().ActiveSelf() != hint) {
+            placeholder->Object().SetActive(hint);
         }
     }
     TextLabel* label = Label();

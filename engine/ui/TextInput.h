@@ -5,7 +5,7 @@
 // text (shown highlighted): typing then replaces it, Backspace or Delete clear it, a caret key ends the
 // selection. Tab and Shift+Tab end the editing (the UI event system moves the focus on). The text shows in
 // the TextComponent label (passwords as dots), cut at the field's edges; the Placeholder label shows while
-// the text is empty.
+// the text is empty and the field is not being edited (the caret of an empty field stands alone).
 #pragma once
 
 #include <cstdint>

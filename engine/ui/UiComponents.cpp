@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ChoiceList.h"
+#include "engine/ui/FormReset.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
@@ -17,6 +18,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     RegisterToggleGroup(registry);
     RegisterTextInput(registry);
     RegisterChoiceList(registry);
+    RegisterFormReset(registry);
     RegisterScrollView(registry);
     RegisterVerticalLayout(registry);
 }

@@ -387,11 +387,15 @@ void UserAuth::ForgotPassword(std::string email, Finished finished) {
         return;
     }
     APIManager::BlockInput(true);
-    _provider->ForgotPassword(email, [this, finished](AccountResult<Done> sent) {
+    _provider->ForgotPassword(email, [this, email, finished](AccountResult<Done> sent) {
         APIManager::BlockInput(false);
         if (sent) {
             if (UIManager* shell = uiManager.Get()) {
                 shell->PopupOnOff(8);
+            }
+            // The reset panel opens clean; the e-mail the code was sent to is filled in for the player.
+            if (engine::TextInput* resetEmail = ResetPasswordEmailInputField.Get()) {
+                resetEmail->SetText(email);
             }
             engine::LogInfo(
                 "Password reset initiated successfully! Check your email for reset instructions.");

@@ -5,13 +5,16 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/TokenSignIn.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextLabel.h"
 #include "engine/storage/AppStorage.h"
 #include "engine/storage/TextFile.h"
+#include "engine/ui/TextInput.h"
 #include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
@@ -133,6 +136,78 @@ TEST_F(ShippedScreens, SignUpSuccessPopupFitsItsBoxWithNothingOfTheGameBehind) {
         EXPECT_GE(text.y, box.y);
         EXPECT_LE(text.Bottom(), box.Bottom());
     }
+}
+
+// Every account form opens clean: reopened after a visit that left typed text and a message, its fields
+// are empty (their placeholders shown) and its message line is hidden.
+TEST_F(ShippedScreens, AccountFormsOpenCleanEachTime) {
+    const struct {
+        const char* panel;
+        const char* open;
+        const char* leave;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"SignIn", "UIManager.OpenLoginPanel", "UIManager.OpenSignupPanel", {"Email", "Password"}},
+        {"SignUp", "UIManager.OpenSignupPanel", "UIManager.OpenLoginPanel", {"Email", "Password", "Confirm"}},
+        {"ForgotPassword", "UIManager.OpenForgotPasswordPanel", "UIManager.OpenLoginPanel", {"Email"}},
+        {"ResetPassword",
+         "UIManager.PopupOnOff(8)",
+         "UIManager.OpenLoginPanel",
+         {"Email", "Code", "Password"}},
+        {"ChangePassword",
+         "UserAuth.OpenChangePasswordPanel",
+         "UIManager.OpenTabPanel",
+         {"Password", "NewPassword"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        const std::string panel = std::string("Halvorn/Screens/") + c.panel + "/";
+        Call(c.open);
+        StepFrames(1);
+        for (const std::string& field : c.fields) {
+            Object(panel + field).GetComponent<engine::TextInput>()->SetText("123Typed");
+        }
+        Object(panel + "Message").GetComponent<engine::TextLabel>()->SetText("Something went wrong!");
+        Object(panel + "Message").SetActive(true);
+        Call(c.leave);
+        StepFrames(1);
+        Call(c.open);
+        StepFrames(1);
+        ASSERT_TRUE(Active(std::string("Halvorn/Screens/") + c.panel));
+        EXPECT_FALSE(Active(panel + "Message"));
+        for (const std::string& field : c.fields) {
+            EXPECT_EQ(Object(panel + field).GetComponent<engine::TextInput>()->Text, "") << field;
+            EXPECT_EQ(Label(panel + field + "/Text"), "") << field;
+            EXPECT_TRUE(Active(panel + field + "/Placeholder")) << field;
+        }
+        KeepScreenshot(std::string("reopened-") + c.panel);
+    }
+}
+
+// A focused empty field of the shipped sign-in form draws its caret alone, in the middle where the first
+// character will appear: no letter of the placeholder is drawn beside it.
+TEST_F(ShippedScreens, AFocusedEmptyFieldDrawsOnlyItsCaret) {
+    Call("UIManager.OpenLoginPanel");
+    StepFrames(1);
+    const std::string field = "Halvorn/Screens/SignIn/Email";
+    DrawFrame();  // lays the labels' text out
+    const engine::ScreenRect hint = TextRect(field + "/Placeholder");
+    const engine::ScreenRect box = ImageRect(field);
+    ASSERT_GT(hint.width, 20.0f);
+    Object(field + "/Placeholder").SetActive(false);
+    const engine::CanvasPixels bare = DrawFrame();  // neither placeholder nor caret
+    Object(field + "/Placeholder").SetActive(true);
+    Object(field).GetComponent<engine::TextInput>()->OnFocus();
+    StepFrames(1);
+    const engine::CanvasPixels focused = DrawFrame();
+    KeepScreenshot("sign-in-email-focused");
+    const float middle = box.Center().x;
+    const engine::ScreenRect left{hint.x, hint.y, middle - 6 - hint.x, hint.height};
+    const engine::ScreenRect right{middle + 6, hint.y, hint.Right() - middle - 6, hint.height};
+    const engine::ScreenRect caret{middle - 6, box.y, 12, box.height};
+    EXPECT_EQ(DifferingPixels(bare, focused, left), 0);
+    EXPECT_EQ(DifferingPixels(bare, focused, right), 0);
+    EXPECT_GT(DifferingPixels(bare, focused, caret), 0);
 }
 
 // Every loading spinner visibly turns: two frames drawn a few frames apart differ inside the spinner,

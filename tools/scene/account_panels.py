@@ -3,7 +3,8 @@
 and the wires to it: the panel `Screens/ChangePassword` (account panel 9 of UIManager.PopupBG: the
 current and the new password, masked, a message line, a submit button and a way back to the tabbed
 screen), the "CHANGE PASSWORD" button beside "SIGN OUT" on the marketplace's Home tab, and the UserAuth
-fields that point into the panel. The rest of the template is kept by hand; this tool replaces only
+fields that point into the panel; and on every account form (sign-in, sign-up, forgot and reset
+password, change password) the FormReset that makes it open clean. The rest of the template is kept by hand; this tool replaces only
 what it owns, in place, so running it again changes nothing. It then runs key_buttons.py, which marks
 the panel's Enter and Escape buttons. Run it after editing: `python3 tools/scene/account_panels.py`.
 """
@@ -91,6 +92,16 @@ def change_password_button():
                   size=(320, 72), sprite="button_secondary", font=26)
 
 
+# The account forms: each opens clean (FormReset empties its fields and hides its message line each time
+# the panel is shown); what a flow carries into one (the e-mail from forgot-password to the reset panel)
+# is written by UserAuth after the panel is shown.
+FORMS = ["SignIn", "SignUp", "ForgotPassword", "ResetPassword", PANEL]
+
+
+def form_reset(panel):
+    return comp("FormReset", Messages=["Screens/%s/Message" % panel])
+
+
 # The UserAuth members that point into the panel.
 USER_AUTH_FIELDS = {
     "ChangePasswordErrorTextObj": PANEL_PATH + "/Message",
@@ -127,9 +138,21 @@ def component(node, kind):
     sys.exit("HalvornMarketplace has no %s component" % kind)
 
 
+def set_component(node, new):
+    """Puts component `new` on `node` in place of one of its kind, or else last."""
+    components = node.setdefault("components", [])
+    kinds = [c["type"] for c in components]
+    if new["type"] in kinds:
+        components[kinds.index(new["type"])] = new
+    else:
+        components.append(new)
+
+
 def build(template):
     screens = child(template, "Screens")
     place(screens, change_password_panel(), after="ResetPassword")
+    for panel in FORMS:
+        set_component(child(screens, panel), form_reset(panel))
     home = template
     for name in HOME_INFO:
         home = child(home, name)

@@ -2,6 +2,9 @@
 // content types, password display, placeholder and the end of editing.
 #include "engine/ui/TextInput.h"
 
+#include <functional>
+#include <vector>
+
 #include "HeadlessDisplay.h"
 #include "UiFixture.h"
 #include "engine/render/TextLabel.h"
@@ -141,6 +144,43 @@ TEST_F(TextInputTest, SetTextNotifiesAndPlaceholderReturnsWhenEmptied) {
     Frame();
     EXPECT_TRUE(placeholder_->ActiveSelf());
     EXPECT_EQ(changes_, (std::vector<std::string>{"abc", ""}));
+}
+
+// The placeholder shows only in an empty field nobody is typing into: the caret of a focused empty field
+// stands alone where the first character will go, not over the placeholder's text.
+TEST_F(TextInputTest, PlaceholderGivesWayToTheCaretWhileTheEmptyFieldIsEdited) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool placeholderShown;
+    };
+    const std::vector<Case> cases = {
+        {"before a press", [] {}, true},
+        {"focused, empty",
+         [&] {
+             Tap({0, 200});
+         },
+         false},
+        {"typed", [&] { Type("a"); }, false},
+        {"emptied while editing", [&] { Press(EditKey::Backspace); }, false},
+        {"left empty",
+         [&] {
+             Tap({0, -300});
+         },
+         true},
+        {"focused again",
+         [&] {
+             Tap({0, 200});
+         },
+         false},
+        {"ended with Enter", [&] { Press(EditKey::Enter); }, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Frame();
+        EXPECT_EQ(placeholder_->ActiveSelf(), c.placeholderShown) << c.name;
+        EXPECT_EQ(label_->Text, field_->Text) << c.name;
+    }
 }
 
 TEST_F(TextInputTest, DeactivatedWhileEditingEndsTheEdit) {

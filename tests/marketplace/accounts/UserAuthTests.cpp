@@ -325,6 +325,17 @@ TEST_F(UserAuthTest, AResetRemembersTheNewPasswordAndSignsIn) {
     EXPECT_EQ(confirm["ConfirmationCode"], "123456");
 }
 
+// The code sent, the reset panel has the e-mail it went to (as typed) in its e-mail field.
+TEST_F(UserAuthTest, TheResetPanelHasTheEmailTheCodeWentTo) {
+    Type("ResetEmail", "someone.else@example.com");
+    Type("ForgotEmail", pool_.Account().userIdForSrp);
+    Auth().ForgotPasswordClick();
+    Settle();
+    ASSERT_TRUE(Find("Halvorn/Screens/Panel8").ActiveSelf());
+    EXPECT_EQ(Find("Halvorn/Screens/ResetEmail").GetComponent<engine::TextInput>()->Text,
+              pool_.Account().userIdForSrp);
+}
+
 // Opening the change-password panel after a refused try shows it fresh: no message, no typed password.
 TEST_F(UserAuthTest, TheChangePasswordPanelOpensEmpty) {
     pool_.Script("ChangePassword", [](const Json&) {
