@@ -1,6 +1,8 @@
 // FormReset: empties a form's fields and hides its message lines when the form is shown.
 #include "engine/ui/FormReset.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/TextInput.h"
@@ -15,7 +17,12 @@ void FormReset::Reset() {
     std::vector<TextInput*> fields;
     Object().GetComponentsInChildren<TextInput>(fields, /*includeInactive=*/true);
     for (TextInput* field : fields) {
-        field->SetText("");
+        const bool kept = std::any_of(Keep.begin(), Keep.end(), [field](const ObjectRef& keep) {
+            return keep.Get() == &field->Object();
+        });
+        if (!kept) {
+            field->SetText("");
+        }
     }
     for (const ObjectRef& message : Messages) {
         message.SetActive(false);
@@ -23,8 +30,9 @@ void FormReset::Reset() {
 }
 
 void RegisterFormReset(ComponentRegistry& registry) {
-    registry.Register<FormReset>("FormReset",
-                                 [](Fields<FormReset>& f) { f.Field("Messages", &FormReset::Messages); });
+    registry.Register<FormReset>("FormReset", [](Fields<FormReset>& f) {
+        f.Field("Messages", &FormReset::Messages).Field("Keep", &FormReset::Keep).Optional();
+    });
 }
 
 }  // namespace engine

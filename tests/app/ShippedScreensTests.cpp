@@ -139,33 +139,46 @@ TEST_F(ShippedScreens, SignUpSuccessPopupFitsItsBoxWithNothingOfTheGameBehind) {
 }
 
 // Every account form opens clean: reopened after a visit that left typed text and a message, its fields
-// are empty (their placeholders shown) and its message line is hidden.
+// are empty (their placeholders shown) and its message line is hidden. The sign-in form keeps the e-mail
+// typed for the player's next try, never a password.
 TEST_F(ShippedScreens, AccountFormsOpenCleanEachTime) {
     const struct {
         const char* panel;
         const char* open;
         const char* leave;
-        std::vector<std::string> fields;
+        std::vector<std::string> emptied;
+        std::vector<std::string> kept;
     } cases[] = {
-        {"SignIn", "UIManager.OpenLoginPanel", "UIManager.OpenSignupPanel", {"Email", "Password"}},
-        {"SignUp", "UIManager.OpenSignupPanel", "UIManager.OpenLoginPanel", {"Email", "Password", "Confirm"}},
-        {"ForgotPassword", "UIManager.OpenForgotPasswordPanel", "UIManager.OpenLoginPanel", {"Email"}},
+        {"SignIn", "UIManager.OpenLoginPanel", "UIManager.OpenSignupPanel", {"Password"}, {"Email"}},
+        {"SignUp",
+         "UIManager.OpenSignupPanel",
+         "UIManager.OpenLoginPanel",
+         {"Email", "Password", "Confirm"},
+         {}},
+        {"ForgotPassword", "UIManager.OpenForgotPasswordPanel", "UIManager.OpenLoginPanel", {"Email"}, {}},
         {"ResetPassword",
          "UIManager.PopupOnOff(8)",
          "UIManager.OpenLoginPanel",
-         {"Email", "Code", "Password"}},
+         {"Email", "Code", "Password"},
+         {}},
         {"ChangePassword",
          "UserAuth.OpenChangePasswordPanel",
          "UIManager.OpenTabPanel",
-         {"Password", "NewPassword"}},
+         {"Password", "NewPassword"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.panel);
         const std::string panel = std::string("Halvorn/Screens/") + c.panel + "/";
+        const auto field = [&](const std::string& name) {
+            return Object(panel + name).GetComponent<engine::TextInput>();
+        };
         Call(c.open);
         StepFrames(1);
-        for (const std::string& field : c.fields) {
-            Object(panel + field).GetComponent<engine::TextInput>()->SetText("123Typed");
+        for (const auto* names : {&c.emptied, &c.kept}) {
+            for (const std::string& name : *names) {
+                field(name)->SetText("123Typed");
+            }
         }
         Object(panel + "Message").GetComponent<engine::TextLabel>()->SetText("Something went wrong!");
         Object(panel + "Message").SetActive(true);
@@ -175,10 +188,13 @@ TEST_F(ShippedScreens, AccountFormsOpenCleanEachTime) {
         StepFrames(1);
         ASSERT_TRUE(Active(std::string("Halvorn/Screens/") + c.panel));
         EXPECT_FALSE(Active(panel + "Message"));
-        for (const std::string& field : c.fields) {
-            EXPECT_EQ(Object(panel + field).GetComponent<engine::TextInput>()->Text, "") << field;
-            EXPECT_EQ(Label(panel + field + "/Text"), "") << field;
-            EXPECT_TRUE(Active(panel + field + "/Placeholder")) << field;
+        for (const std::string& name : c.emptied) {
+            EXPECT_EQ(field(name)->Text, "") << name;
+            EXPECT_EQ(Label(panel + name + "/Text"), "") << name;
+            EXPECT_TRUE(Active(panel + name + "/Placeholder")) << name;
+        }
+        for (const std::string& name : c.kept) {
+            EXPECT_EQ(field(name)->Text, "123Typed") << name;
         }
         KeepScreenshot(std::string("reopened-") + c.panel);
     }

@@ -1,6 +1,7 @@
 // Journey: the account forms open clean and a focused empty field shows its caret alone. A refused
 // sign-in, a refused code request, a refused reset and a refused sign-up each leave a message and typed
-// text; going back and opening the form again shows it empty with no message. The reset panel opens with
+// text; going back and opening the form again shows it empty with no message (the sign-in form keeps the
+// e-mail typed, not the password). The reset panel opens with
 // the e-mail the code went to. Tapping an empty field hides its placeholder for the caret.
 #include "tests/journeys/JourneyTest.h"
 
@@ -41,8 +42,10 @@ TEST_F(Journey, AccountFormsOpenCleanAndTheCaretStandsAlone) {
          "wait:shown:Halvorn/Screens/ForgotPassword\n" + Clean(kForgot, {"Email"})},
         {"forgot-refused", "tap:" + kForgot + "SendButton",
          "check:text:" + kForgot + "Message=Email is required!"},
+        // The sign-in form keeps the e-mail typed for the next try, not the password nor the message.
         {"sign-in-reopened", "tap:" + kForgot + "BackLink",
-         "wait:shown:Halvorn/Screens/SignIn\n" + Clean(kSignIn, {"Email", "Password"})},
+         "wait:shown:Halvorn/Screens/SignIn\n" + Clean(kSignIn, {"Password"}) + "\ncheck:text:" + kSignIn +
+             "Email=" + email},
         {"forgot-reopened", "tap:" + kSignIn + "ForgotLink",
          "wait:shown:Halvorn/Screens/ForgotPassword\n" + Clean(kForgot, {"Email"})},
         // The code sent, the reset panel carries the e-mail it went to and nothing else.

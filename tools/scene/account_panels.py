@@ -93,13 +93,17 @@ def change_password_button():
 
 
 # The account forms: each opens clean (FormReset empties its fields and hides its message line each time
-# the panel is shown); what a flow carries into one (the e-mail from forgot-password to the reset panel)
-# is written by UserAuth after the panel is shown.
-FORMS = ["SignIn", "SignUp", "ForgotPassword", "ResetPassword", PANEL]
+# the panel is shown), keeping only the fields listed here: the sign-in e-mail stays for the player's
+# next try (a password never stays). What a flow carries into a form (the e-mail from forgot-password to
+# the reset panel) is written by UserAuth after the panel is shown.
+FORMS = {"SignIn": ["Email"], "SignUp": [], "ForgotPassword": [], "ResetPassword": [], PANEL: []}
 
 
-def form_reset(panel):
-    return comp("FormReset", Messages=["Screens/%s/Message" % panel])
+def form_reset(panel, kept):
+    fields = {"Messages": ["Screens/%s/Message" % panel]}
+    if kept:
+        fields["Keep"] = ["Screens/%s/%s" % (panel, name) for name in kept]
+    return comp("FormReset", **fields)
 
 
 # The UserAuth members that point into the panel.
@@ -151,8 +155,8 @@ def set_component(node, new):
 def build(template):
     screens = child(template, "Screens")
     place(screens, change_password_panel(), after="ResetPassword")
-    for panel in FORMS:
-        set_component(child(screens, panel), form_reset(panel))
+    for panel, kept in FORMS.items():
+        set_component(child(screens, panel), form_reset(panel, kept))
     home = template
     for name in HOME_INFO:
         home = child(home, name)
