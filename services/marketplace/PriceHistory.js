@@ -22,14 +22,24 @@ export const dayMs = 24 * 3600 * 1000;
 // (uint32), little-endian, in rising order of price.
 const entryBytes = 12;
 
-export function decodePrices(blob) {
-  const bytes = blob ? Buffer.from(blob) : Buffer.alloc(0);
+// A day's prices for reading: the unit prices and their counts as typed arrays, without an object
+// per price (a busy item's window holds a hundred thousand).
+function readPrices(blob) {
+  const bytes = blob ? Buffer.from(blob.buffer, blob.byteOffset, blob.byteLength) : Buffer.alloc(0);
   if (bytes.length % entryBytes !== 0) throw new Error('a day of sales is stored damaged');
-  const prices = [];
-  for (let at = 0; at < bytes.length; at += entryBytes) {
-    prices.push({ unit: bytes.readDoubleLE(at), count: bytes.readUInt32LE(at + 8) });
+  const length = bytes.length / entryBytes;
+  const units = new Float64Array(length);
+  const counts = new Uint32Array(length);
+  for (let i = 0; i < length; i++) {
+    units[i] = bytes.readDoubleLE(i * entryBytes);
+    counts[i] = bytes.readUInt32LE(i * entryBytes + 8);
   }
-  return prices;
+  return { units, counts };
+}
+
+export function decodePrices(blob) {
+  const { units, counts } = readPrices(blob);
+  return Array.from(units, (unit, i) => ({ unit, count: counts[i] }));
 }
 
 export function encodePrices(prices) {
@@ -114,21 +124,41 @@ export async function buildSaleDays(tx) {
 }
 
 // The median of `total` sales whose prices are given as sorted lists (one per day): the unit price at
-// the middle position, or the mean of the two middle ones.
+// the middle position, or the mean of the two middle ones. The lists are merged in order only up to
+// the middle, the next price always taken from a small heap of the lists' heads.
 function medianOf(lists, total) {
-  let prices = lists[0];
-  if (lists.length > 1) {
-    const counts = new Map();
-    for (const list of lists) for (const { unit, count } of list) counts.set(unit, (counts.get(unit) ?? 0) + count);
-    prices = [...counts].sort((a, b) => a[0] - b[0]).map(([unit, count]) => ({ unit, count }));
-  }
   const positions = [Math.floor((total - 1) / 2), Math.floor(total / 2)];
   const found = [];
+  const next = lists.map(() => 0);
+  const head = (list) => lists[list].units[next[list]];
+  const heap = [];
+  const sift = (at) => {
+    for (;;) {
+      const left = 2 * at + 1;
+      const right = left + 1;
+      let least = at;
+      if (left < heap.length && head(heap[left]) < head(heap[least])) least = left;
+      if (right < heap.length && head(heap[right]) < head(heap[least])) least = right;
+      if (least === at) return;
+      [heap[at], heap[least]] = [heap[least], heap[at]];
+      at = least;
+    }
+  };
+  lists.forEach((list, i) => list.units.length > 0 && heap.push(i));
+  for (let at = (heap.length >> 1) - 1; at >= 0; at--) sift(at);
   let before = 0;
-  for (const { unit, count } of prices) {
+  while (found.length < 2 && heap.length > 0) {
+    const list = heap[0];
+    const unit = head(list);
+    const count = lists[list].counts[next[list]];
     while (found.length < 2 && positions[found.length] < before + count) found.push(unit);
-    if (found.length === 2) break;
     before += count;
+    next[list] += 1;
+    if (next[list] >= lists[list].units.length) {
+      const last = heap.pop();
+      if (heap.length > 0) heap[0] = last;
+    }
+    sift(0);
   }
   return (found[0] + found[1]) / 2;
 }
@@ -157,14 +187,14 @@ export async function priceHistory(tx, itemId, { days, now }) {
     const row = byDay.get(day);
     const bucket = { day: isoDay(start + day * dayMs), sales: 0, units: 0, lowest: null, median: null, highest: null };
     if (row) {
-      const prices = decodePrices(row.prices);
+      const prices = readPrices(row.prices);
       lists.push(prices);
       Object.assign(bucket, {
         sales: Number(row.sales),
         units: Number(row.units),
-        lowest: unitAmount(prices[0].unit),
+        lowest: unitAmount(prices.units[0]),
         median: unitAmount(medianOf([prices], Number(row.sales))),
-        highest: unitAmount(prices[prices.length - 1].unit),
+        highest: unitAmount(prices.units[prices.units.length - 1]),
       });
       sales += bucket.sales;
       units += bucket.units;
@@ -177,9 +207,9 @@ export async function priceHistory(tx, itemId, { days, now }) {
     from: isoDay(start),
     sales,
     units,
-    lowest: sales > 0 ? unitAmount(Math.min(...lists.map((list) => list[0].unit))) : null,
+    lowest: sales > 0 ? unitAmount(Math.min(...lists.map((list) => list.units[0]))) : null,
     median: sales > 0 ? unitAmount(medianOf(lists, sales)) : null,
-    highest: sales > 0 ? unitAmount(Math.max(...lists.map((list) => list[list.length - 1].unit))) : null,
+    highest: sales > 0 ? unitAmount(Math.max(...lists.map((list) => list.units[list.units.length - 1]))) : null,
     buckets,
   };
 }
