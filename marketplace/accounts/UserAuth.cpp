@@ -326,9 +326,7 @@ void UserAuth::RegisterUser(std::string email, std::string password, Finished fi
 // ---- Password change and reset ----
 
 void UserAuth::OpenChangePasswordPanel() {
-    MessageLine{ChangePasswordErrorTextObj, ChangePasswordErrorText}.Hide();
-    ClearField(PasswordInputField);
-    ClearField(NewPasswordInputField);
+    // The panel's FormReset empties both fields and hides the message line as it is shown.
     if (UIManager* shell = uiManager.Get()) {
         shell->PopupOnOff(kChangePasswordPanel);
     }

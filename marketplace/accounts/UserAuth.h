@@ -82,7 +82,8 @@ class UserAuth : public engine::Component {
     void SignInUser();
     void SignUpUser();
     void ChangePasswordClick();
-    // Shows the change-password panel with both fields empty and no message left from an earlier try.
+    // Shows the change-password panel, which opens with both fields empty and no message left from an
+    // earlier try (the panel's FormReset).
     void OpenChangePasswordPanel();
     void ForgotPasswordClick();
     void ResetPasswordClick();

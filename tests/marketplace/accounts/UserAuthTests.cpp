@@ -41,15 +41,22 @@ class UserAuthTest : public ShellFixture {
                        {"clientId", kClientId},
                        {"splashScreen", s + "Panel5"},
                        {"loginScreen", s + "Panel0"}};
+        // The change-password widgets sit in their panel (9), which opens clean as the shipped form does.
+        const auto place = [&](const std::string& name, Json object) {
+            Json& parent = IsOnTheChangePasswordPanel(name) ? screens[9]["children"] : screens;
+            parent.push_back(std::move(object));
+            return Path(name);
+        };
+        screens[9]["components"] = Json::array(
+            {{{"type", "FormReset"}, {"fields", {{"Messages", Json::array({Path("ChangeLine")})}}}}});
         const auto line = [&](const std::string& name, const std::string& objectField,
                               const std::string& textField) {
-            screens.push_back(Named(name, {{{"type", "TextLabel"}}}));
-            fields[objectField] = s + name;
-            fields[textField] = s + name;
+            const std::string path = place(name, Named(name, {{{"type", "TextLabel"}}}));
+            fields[objectField] = path;
+            fields[textField] = path;
         };
         const auto input = [&](const std::string& name, const std::string& field) {
-            screens.push_back(Named(name, {{{"type", "Image"}}, {{"type", "TextInput"}}}));
-            fields[field] = s + name;
+            fields[field] = place(name, Named(name, {{{"type", "Image"}}, {{"type", "TextInput"}}}));
         };
         line("LoginLine", "loginErrorTextObj", "loginErrorText");
         input("LoginEmail", "emailLoginInputField");
@@ -78,13 +85,21 @@ class UserAuthTest : public ShellFixture {
         }
     }
 
+    static bool IsOnTheChangePasswordPanel(const std::string& name) {
+        return name == "ChangeLine" || name == "Current" || name == "New";
+    }
+    // The path of the panel widget `name`.
+    static std::string Path(const std::string& name) {
+        return "Halvorn/Screens/" + std::string(IsOnTheChangePasswordPanel(name) ? "Panel9/" : "") + name;
+    }
+
     UserAuth& Auth() { return *UserAuth::instance; }
     void Type(const std::string& field, const std::string& text) {
-        Find("Halvorn/Screens/" + field).GetComponent<engine::TextInput>()->SetText(text);
+        Find(Path(field)).GetComponent<engine::TextInput>()->SetText(text);
     }
     // The message line's text when shown, else "".
     std::string Line(const std::string& name) {
-        engine::GameObject& line = Find("Halvorn/Screens/" + name);
+        engine::GameObject& line = Find(Path(name));
         return line.ActiveSelf() ? line.GetComponent<engine::TextLabel>()->Text : "";
     }
     std::vector<std::string> PoolOperations() const {
@@ -353,8 +368,7 @@ TEST_F(UserAuthTest, TheChangePasswordPanelOpensEmpty) {
     EXPECT_FALSE(Find("Halvorn/Screens/Panel2").ActiveSelf());
     EXPECT_EQ(Line("ChangeLine"), "");
     for (const char* field : {"Current", "New"}) {
-        EXPECT_EQ(Find(std::string("Halvorn/Screens/") + field).GetComponent<engine::TextInput>()->Text, "")
-            << field;
+        EXPECT_EQ(Find(Path(field)).GetComponent<engine::TextInput>()->Text, "") << field;
     }
 }
 
@@ -391,9 +405,7 @@ TEST_F(UserAuthTest, AChangedPasswordIsRememberedOnlyWhereTheSignInWas) {
                   c.remembered ? std::optional<std::string>("Changed1Password") : std::nullopt);
         EXPECT_EQ(store.Value().Has(kRememberedEmail), c.remembered);
         for (const char* field : {"Current", "New"}) {
-            EXPECT_EQ(Find(std::string("Halvorn/Screens/") + field).GetComponent<engine::TextInput>()->Text,
-                      "")
-                << field;
+            EXPECT_EQ(Find(Path(field)).GetComponent<engine::TextInput>()->Text, "") << field;
         }
         EXPECT_TRUE(LogContains("Password changed successfully!"));
         EXPECT_FALSE(Api().IsInputBlocked());
