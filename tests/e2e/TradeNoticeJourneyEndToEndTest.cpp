@@ -157,7 +157,8 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
                                    << "click:" << tabs << "LogsTab\n"
                                    << "wait:300:hidden:" << tabs << "LogsTab/Badge\n"
                                    << "quit\n";
-    // B: buys the one lot out, then opens the bought item's description from its holdings.
+    // B: buys the one lot out, opens the bought item's description from its holdings, then the item's
+    // sell form, whose Suggest button fills in the recent median (2.5) and a start bid a fifth below.
     std::ofstream(work_ / "b.txt")
         << "wait:600:shown:UI/Home\n"
         << "tap:UI/BottomBar/Button3\n"
@@ -181,6 +182,16 @@ TEST_F(TradeNoticeJourney, ASaleShowsAToastAndALogsCountForTheSellerAndAPointOnT
         << "wait:3000:hidden:Halvorn/InputBlocker\n"
         << "frames:2\n"
         << "screenshot:" << (shots_ / "b-item-chart.png").string() << "\n"
+        << "click:Halvorn/Screens/ItemDescPopup/Close\n"
+        << "tap:" << holding << "SellButton\n"
+        << "wait:300:shown:" << form << "Post\n"
+        << "wait:3000:text:" << form << "Chart/Median=Median 2.5\n"
+        << "wait:3000:hidden:Halvorn/InputBlocker\n"
+        << "tap:" << form << "Suggest\n"
+        << "check:text:" << form << "BuyoutItem=2.5\n"
+        << "check:text:" << form << "BidItem=2\n"
+        << "frames:2\n"
+        << "screenshot:" << (shots_ / "b-suggested-price.png").string() << "\n"
         << "quit\n";
 
     const std::string endpoint =
