@@ -69,18 +69,19 @@ export class Auctions {
     return writeLog(tx, now, { playerId: sellerId, action, auction: lot, bid: lot.bid, price: lot.buyout, fee, profit: lot.buyout - fee });
   }
 
-  async #recordSale(tx, lot, { buyerId, price, now }) {
+  // buyerPays: what leaves the buyer's balance now (nothing for a lot won, whose bid was held already).
+  async #recordSale(tx, lot, { buyerId, price, now, buyerPays = 0 }) {
     const fee = this.fee(price);
-    await addBalance(tx, lot.seller_id, price - fee);
     await addUnits(tx, buyerId, lot.item_id, lot.quantity, now);
-    await tx.run('UPDATE market_players SET buy_count = buy_count + 1, buy_amount = buy_amount + ? WHERE id = ?', [
+    await tx.run('UPDATE market_players SET balance = balance - ?, buy_count = buy_count + 1, buy_amount = buy_amount + ? WHERE id = ?', [
+      buyerPays,
       price,
       buyerId,
     ]);
-    await tx.run('UPDATE market_players SET sold_count = sold_count + 1, sold_amount = sold_amount + ? WHERE id = ?', [
-      price - fee,
-      lot.seller_id,
-    ]);
+    await tx.run(
+      'UPDATE market_players SET balance = balance + ?, sold_count = sold_count + 1, sold_amount = sold_amount + ? WHERE id = ?',
+      [price - fee, price - fee, lot.seller_id],
+    );
     await recordSale(tx, { auctionId: lot.id, itemId: lot.item_id, priceCents: price, quantity: lot.quantity, now });
     return fee;
   }
@@ -179,8 +180,7 @@ export class Auctions {
       const held = lot.high_bidder_id === buyerId ? lot.bid : 0;
       if (!players.has(buyerId) || players.get(buyerId).balance + held < lot.buyout) return false;
       if (held === 0) await this.#releaseBid(tx, lot, now);
-      await addBalance(tx, buyerId, -(lot.buyout - held));
-      const fee = await this.#recordSale(tx, lot, { buyerId, price: lot.buyout, now });
+      const fee = await this.#recordSale(tx, lot, { buyerId, price: lot.buyout, now, buyerPays: lot.buyout - held });
       await this.#closeLot(tx, lot, 'sold', { buyerId, fee, now });
       await writeLog(tx, now, { playerId: buyerId, action: actions.buyout, auction: lot, price: lot.buyout, buyerId });
       await writeLog(tx, now, {

@@ -54,15 +54,15 @@ export async function ensurePlayer(tx, { id, username, name }, { now, starterBal
 }
 
 // Locks the players (in id order, so two transactions never wait on each other in a circle) and returns
-// them by id.
+// them by id, in one statement: rows are locked in the order the statement returns them.
 export async function lockPlayers(tx, ids) {
   const unique = [...new Set(ids.filter(Boolean))].sort();
-  const players = new Map();
-  for (const id of unique) {
-    const row = await tx.get(`SELECT * FROM market_players WHERE id = ?${tx.forUpdate}`, [id]);
-    if (row) players.set(id, row);
-  }
-  return players;
+  if (unique.length === 0) return new Map();
+  const rows = await tx.all(
+    `SELECT * FROM market_players WHERE id IN (${unique.map(() => '?').join(', ')}) ORDER BY id${tx.forUpdate}`,
+    unique,
+  );
+  return new Map(rows.map((row) => [row.id, row]));
 }
 
 export function addBalance(tx, playerId, cents) {
