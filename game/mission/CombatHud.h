@@ -1,6 +1,7 @@
 // What the player's plane and the projectiles use of the screen flow: the HUD's score labels, the red
 // low-health glow, the warning banners, the two projectile pools with the bullet pictures, and the
-// corners of the rectangle the plane may fly in. The screens module installs an implementation in
+// corners of the rectangle the plane may fly in, and the HUD controls at the bottom of it that the plane
+// keeps clear of. The screens module installs an implementation in
 // `instance` that reads the screen flow's members; gameplay reaches them here without depending on the
 // screens module. Every accessor may give an unset reference; callers then skip that part.
 #pragma once
@@ -24,6 +25,7 @@ class CombatHud {
     virtual const std::vector<engine::SpriteRef>& BulletSprites() const = 0;  // AllBulletsSprites
     virtual const engine::ObjectRef& LeftTop() const = 0;                     // LeftTopObj
     virtual const engine::ObjectRef& RightBottom() const = 0;                 // RightBottomObj
+    virtual const std::vector<engine::ObjectRef>& KeepOut() const = 0;        // PlaneKeepOutObjs
 
   protected:
     ~CombatHud() = default;

@@ -2,6 +2,7 @@
 #include "game/mission/PlayerPlane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Image.h"
 #include "engine/render/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/mission/Bomb.h"
@@ -28,6 +30,60 @@
 
 namespace game {
 namespace {
+
+// How far the pictures of a plane reach below and beside its centre: its own sprite and those of its
+// children shown now (the health bar under it; the shield and the wingman only while called in).
+struct Reach {
+    float below = 0;
+    float left = 0;
+    float right = 0;
+};
+
+void Extend(Reach& reach, const engine::GameObject& object, engine::Vec2 centre) {
+    const auto* sprite = object.GetComponent<engine::SpriteRenderer>();
+    if (sprite == nullptr || !object.ActiveSelf()) {
+        return;
+    }
+    const engine::Vec2 at = object.GetTransform().Position() - centre;
+    reach.below = std::max(reach.below, std::abs(sprite->Size.y) * 0.5f - at.y);
+    reach.left = std::max(reach.left, std::abs(sprite->Size.x) * 0.5f - at.x);
+    reach.right = std::max(reach.right, std::abs(sprite->Size.x) * 0.5f + at.x);
+}
+
+Reach ReachOf(const engine::GameObject& plane) {
+    Reach reach;
+    const engine::Vec2 centre = plane.GetTransform().Position();
+    Extend(reach, plane, centre);
+    for (engine::ObjectHandle child : plane.GetTransform().Children()) {
+        if (const engine::GameObject* part = plane.GetScene().Get(child)) {
+            Extend(reach, *part, centre);
+        }
+    }
+    return reach;
+}
+
+// A plane wanting to be at `wanted` that would cover a HUD control shown at the bottom of the play
+// area is lifted to just above it.
+engine::Vec2 AboveKeepOut(engine::Vec2 wanted, const Reach& reach,
+                          const std::vector<engine::ObjectRef>& areas) {
+    constexpr float kGap = 4.0f;
+    for (const engine::ObjectRef& ref : areas) {
+        const engine::GameObject* area = ref.Get();
+        const auto* image = area != nullptr ? area->GetComponent<engine::Image>() : nullptr;
+        if (image == nullptr || !area->ActiveInHierarchy()) {
+            continue;
+        }
+        const engine::Vec2 at = area->GetTransform().Position();
+        const float halfWidth = image->Size.x * 0.5f;
+        const float top = at.y + image->Size.y * 0.5f;
+        const bool besideIt =
+            wanted.x + reach.right <= at.x - halfWidth || wanted.x - reach.left >= at.x + halfWidth;
+        if (!besideIt && wanted.y - reach.below < top + kGap) {
+            wanted.y = top + kGap + reach.below;
+        }
+    }
+    return wanted;
+}
 
 constexpr float kBombSearchDistance = 3000.0f * kUnit;
 constexpr float kLowHealthFraction = 0.2f;
@@ -99,6 +155,9 @@ void PlayerPlane::FollowPointer() {
         const engine::Vec2 rb = rightBottom->GetTransform().Position();
         wanted.x = std::clamp(wanted.x, lt.x, std::max(lt.x, rb.x));
         wanted.y = std::clamp(wanted.y, rb.y, std::max(rb.y, lt.y));
+    }
+    if (hud != nullptr && !hud->KeepOut().empty()) {
+        wanted = AboveKeepOut(wanted, ReachOf(Object()), hud->KeepOut());
     }
     self.SetPosition(wanted);
 }

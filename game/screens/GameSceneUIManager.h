@@ -77,6 +77,8 @@ class GameSceneUIManager : public MissionScreens, public MissionWarnings {
     std::vector<engine::SpriteRef> AllBulletsSprites;
     engine::ObjectRef LeftTopObj;
     engine::ObjectRef RightBottomObj;
+    // HUD controls in the play area (the support buttons): the plane is kept above each one shown.
+    std::vector<engine::ObjectRef> PlaneKeepOutObjs;
     engine::ObjectRef LeaderBoardObj;
     engine::ObjectRef ProfileUserName;
     engine::ObjectRef ProfileUserTitle;

@@ -50,6 +50,8 @@ void Declare(engine::Fields<Manager>& f) {
         .Field("AllBulletsSprites", &Manager::AllBulletsSprites)
         .Field("LeftTopObj", &Manager::LeftTopObj)
         .Field("RightBottomObj", &Manager::RightBottomObj)
+        .Field("PlaneKeepOutObjs", &Manager::PlaneKeepOutObjs)
+        .Optional()
         .Field("LeaderBoardObj", &Manager::LeaderBoardObj)
         .Field("ProfileUserName", &Manager::ProfileUserName)
         .Field("ProfileUserTitle", &Manager::ProfileUserTitle)

@@ -46,6 +46,9 @@ const engine::ObjectRef& ScreenFlowHud::LeftTop() const {
 const engine::ObjectRef& ScreenFlowHud::RightBottom() const {
     return Read(&GameSceneUIManager::RightBottomObj, kNoObject);
 }
+const std::vector<engine::ObjectRef>& ScreenFlowHud::KeepOut() const {
+    return Read(&GameSceneUIManager::PlaneKeepOutObjs, kNoObjects);
+}
 
 void RegisterCombatScreenComponents(engine::ComponentRegistry& registry) {
     static ScreenFlowHud hud;

@@ -17,6 +17,7 @@ class ScreenFlowHud final : public CombatHud {
     const std::vector<engine::SpriteRef>& BulletSprites() const override;
     const engine::ObjectRef& LeftTop() const override;
     const engine::ObjectRef& RightBottom() const override;
+    const std::vector<engine::ObjectRef>& KeepOut() const override;
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Image.h"
+#include "engine/render/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/storage/AppStorage.h"
 #include "engine/storage/TextFile.h"
@@ -18,6 +20,7 @@
 #include "game/mission/EnemyPlane.h"
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
+#include "game/screens/GameSceneUIManager.h"
 #include "game/state/GameManager.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
@@ -109,7 +112,7 @@ TEST_F(ShippedScreens, HomeLightsNoBottomBarButton) {
         Call("GameSceneUIManager.CampaignLevelClick(0)");
         Call("GameSceneUIManager.LevelButtonClick(1)");
         StepFrames(10);
-        Call("GameSceneUIManager.GameHomeButtonClick");
+        game::GameSceneUIManager::instance->GameHomeButtonClick();
         StepFrames(1);
         EXPECT_TRUE(PanelShown(0));
         EXPECT_EQ(HighlightedNavButtons(), 0);
@@ -269,7 +272,7 @@ TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
     ASSERT_NE(level, nullptr);
     // Fly on to the level's end, where the mini boss enters play.
     level->GetTransform().SetLocalPosition({0, level->UpperLimit + 400});
-    StepFrames(30);
+    StepFrames(90);
     auto shownBar = [this] {
         const bool mini = Active("#miniBossBar");
         const bool main = Active("#mainBossBar");
@@ -301,6 +304,142 @@ TEST_F(ShippedScreens, HudBossBarDrainsWithTheBossInPlayAndNamesIt) {
     EXPECT_NEAR(fill("#mainBossFill"), 0.25f, 1e-4);
     EXPECT_EQ(shownBar(), "MAIN BOSS");
     KeepScreenshot("main-boss-bar");
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+std::string Describe(const engine::ScreenRect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));
+}
+
+// The rectangle of the pictures of an object and its children that are shown (or would be, once the
+// object is: a plane still waiting off screen), on the canvas.
+engine::ScreenRect DrawnRect(const engine::GameObject& object) {
+    std::vector<engine::SpriteRenderer*> sprites;
+    object.GetComponentsInChildren<engine::SpriteRenderer>(sprites, true);
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (const engine::SpriteRenderer* sprite : sprites) {
+        if (!sprite->Object().ActiveSelf()) {
+            continue;  // the plane's shield and wingman, shown only while they are called in
+        }
+        const engine::ScreenRect r = sprite->ScreenBounds(engine::DrawView{});
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.Right());
+        bottom = std::max(bottom, r.Bottom());
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// The mission HUD and the playfield keep apart: in every campaign's last mission (and a mission whose
+// mini boss patrols), the bosses where they wait and at each of their patrol points, and the planes of
+// patrol waves at theirs, stay below the HUD's top band (top bar, progress, boss bar); the player's
+// plane, dragged to every corner and along the bottom, stays below that band and off the support
+// buttons, and still flies low between them.
+TEST_F(ShippedScreens, ThePlayfieldKeepsClearOfTheHud) {
+    for (int campaign = 0; campaign < game::GameManager::TotalCampaign; ++campaign) {
+        engine::AppPreferences().SetInt(game::GameManager::CurrentMissionKey(campaign), 10);
+    }
+    GoHome();
+    float band = 0;  // the HUD's top band reaches down to here on the canvas
+    for (const char* path : {"UI/MissionHud/TopBar", "UI/MissionHud/Progress/Frame",
+                             "UI/MissionHud/MiniBossHealth/Frame", "UI/MissionHud/MainBossHealth/Frame"}) {
+        band = std::max(band, ImageRect(path).Bottom());
+    }
+    band = std::max(band, TextRect("UI/MissionHud/MiniBossHealth/Caption").Bottom());
+    const engine::ScreenRect buttons[] = {ImageRect("UI/MissionHud/ShieldButton"),
+                                          ImageRect("UI/MissionHud/AirSupportButton")};
+
+    // At each patrol point, and for a boss also where it waits at the level's end.
+    const auto belowTheBand = [&](engine::GameObject& plane, const std::string& what, bool waits) {
+        const engine::Vec2 waiting = plane.GetTransform().Position();
+        std::vector<engine::Vec2> places;
+        if (waits) {
+            places.push_back(waiting);
+        }
+        if (const auto* enemy = plane.GetComponent<game::EnemyPlane>()) {
+            places.insert(places.end(), enemy->PatrolingPoint.begin(), enemy->PatrolingPoint.end());
+        }
+        for (const engine::Vec2 at : places) {
+            plane.GetTransform().SetPosition(at);
+            const engine::ScreenRect drawn = DrawnRect(plane);
+            EXPECT_GE(drawn.y, band) << what << " at (" << at.x << ", " << at.y << ") is drawn at "
+                                     << Describe(drawn) << ", under the HUD's top band (to " << band << ")";
+        }
+        plane.GetTransform().SetPosition(waiting);
+    };
+
+    for (const auto& [campaign, mission] :
+         std::vector<std::pair<int, int>>{{0, 5}, {0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}}) {
+        SCOPED_TRACE("campaign " + std::to_string(campaign + 1) + " mission " + std::to_string(mission));
+        Call("GameSceneUIManager.CampaignLevelClick(" + std::to_string(campaign) + ")");
+        Call("GameSceneUIManager.LevelButtonClick(" + std::to_string(mission) + ")");
+        StepFrames(2);
+        game::LevelScrolling* level = game::LevelScrolling::instance;
+        ASSERT_NE(level, nullptr);
+        std::vector<game::EnemyPlane*> enemies;
+        level->Object().GetComponentsInChildren<game::EnemyPlane>(enemies, true);
+        for (game::EnemyPlane* enemy : enemies) {
+            if (!enemy->PatrolingPoint.empty() && enemy->PlaneType == game::PlaneTypes::NormalPlane) {
+                belowTheBand(enemy->Object(), "a patrolling " + enemy->Object().Name(), false);
+            }
+        }
+        // Fly on to the level's end, where the scrolling stops with the mini boss in play.
+        level->GetTransform().SetLocalPosition({0, level->UpperLimit + 300});
+        StepFrames(240);
+        game::EnemyPlane* mini = level->MiniBossEnemyObj.Get()->GetComponent<game::EnemyPlane>();
+        ASSERT_TRUE(mini->isOnGamePlay);
+        belowTheBand(mini->Object(), "the mini boss", true);
+        if (mission == 10) {
+            mini->Health = 0;
+            mini->SetDamageUI();
+            StepFrames(2);
+            engine::GameObject* container = level->BigBossEnemyObj.Get();
+            engine::GameObject& main = *Scene().Get(container->GetTransform().GetChild(0));
+            belowTheBand(main, "the main boss", true);
+        }
+        game::GameSceneUIManager::instance->GameHomeButtonClick();
+        StepFrames(2);
+    }
+
+    Call("GameSceneUIManager.LevelButtonClick(1)");
+    StepFrames(120);  // the plane's fly-in
+    game::GameSceneUIManager& flow = *game::GameSceneUIManager::instance;
+    engine::GameObject& plane =
+        *flow.AllPlayerPlanesObj[size_t(game::GameManager::GetCurrentPlaneNo())].Get();
+    const auto canvas = [](engine::Vec2 world) { return engine::DrawView{}.ToScreen(world); };
+    float lowest = 0;  // the lowest the plane's pictures reach, on the canvas
+    for (const engine::Vec2 corner :
+         {engine::Vec2{-400, 600}, engine::Vec2{400, 600}, engine::Vec2{-400, -700}, engine::Vec2{400, -700},
+          engine::Vec2{0, -700}, engine::Vec2{-400, -700}}) {
+        const engine::Vec2 from = plane.GetTransform().Position();
+        engine::Input::BeginFrame();
+        engine::Input::Feed(engine::InputEvent::PointerDown(canvas(from)));
+        StepFrames(1);
+        for (int step = 1; step <= 10; ++step) {
+            engine::Input::BeginFrame();
+            engine::Input::Feed(
+                engine::InputEvent::PointerMove(canvas(from + (corner - from) * (float(step) / 10))));
+            StepFrames(1);
+        }
+        engine::Input::BeginFrame();
+        engine::Input::Feed(engine::InputEvent::PointerUp(canvas(corner)));
+        StepFrames(1);
+        const engine::ScreenRect drawn = DrawnRect(plane);
+        SCOPED_TRACE("the plane dragged toward (" + std::to_string(int(corner.x)) + ", " +
+                     std::to_string(int(corner.y)) + ") is drawn at " + Describe(drawn));
+        EXPECT_GE(drawn.y, band) << "under the HUD's top band";
+        lowest = std::max(lowest, drawn.Bottom());
+        for (const engine::ScreenRect& button : buttons) {
+            EXPECT_FALSE(Overlap(drawn, button)) << "under a support button at " << Describe(button);
+        }
+    }
+    EXPECT_GT(lowest, std::min(buttons[0].y, buttons[1].y) + 40)
+        << "between the buttons the plane flies lower than their tops";
+    KeepScreenshot("playfield-corner");
 }
 
 // The result panels tell the mission's score, its best score and the share kept, and list each resource

@@ -172,23 +172,37 @@ def resources_panel():
     return panel("Resources", 3, [back_home(), title("RESOURCES", 395)] + rows)
 
 
-def support_button(name, position, glyph, action, gauge_id):
-    gauge = obj("Gauge", (0, 0), [image("support_gauge", [96, 96], raycast=False, Type="Filled",
+# The mission HUD leaves the playfield between its top band (top bar, progress, boss bar: down to
+# world y HUD_TOP_EDGE) and the support buttons in the bottom corners; the plane, the bosses and the
+# patrolling planes keep inside it (PLANE_BOUNDS, BOSS_*, the patrol wave).
+PROGRESS_Y = BOSS_BAR_Y = 391
+HUD_TOP_EDGE = BOSS_BAR_Y - 12
+SUPPORT_X, SUPPORT_Y, SUPPORT_SIZE = 226, -442, 72
+PLANE_ABOVE = 48  # the player's plane reaches this far above its centre (its 96-high sprite)
+# The plane flies as low as it always did between the support buttons; over a button the plane itself
+# rises to just above it (PlaneKeepOutObjs).
+PLANE_BOUNDS = ((-250, HUD_TOP_EDGE - PLANE_ABOVE), (250, -440))
+
+
+def support_button(name, position, glyph, action, gauge_id, size):
+    gauge = obj("Gauge", (0, 0), [image("support_gauge", [size, size], raycast=False, Type="Filled",
                                         FillMethod="Radial360", FillAmount=0)], oid=gauge_id)
-    return round_button(name, position, glyph, [ui(action)], children=[gauge])
+    return round_button(name, position, glyph, [ui(action)], size=size, children=[gauge])
 
 
 def boss_bar(name, oid, caption, fill_id):
-    return obj(name, (0, 330), children=[
-        text("Caption", (0, 22), caption, size=18, bold=True, color="#ff8a80", box=(300, 24), outline=2),
-        obj("Frame", (0, 0), [image("health_frame", [300, 24], raycast=False)]),
-        obj("Fill", (0, 0), [image("boss_health_fill", [300, 24], raycast=False, Type="Filled")], oid=fill_id),
+    # In the progress bar's place (the level is flown to its end by the time a boss is in play), its
+    # caption written on the bar itself, so the HUD band stays thin.
+    return obj(name, (0, BOSS_BAR_Y), children=[
+        obj("Frame", (0, 0), [image("health_frame", [330, 24], raycast=False)]),
+        obj("Fill", (0, 0), [image("boss_health_fill", [330, 24], raycast=False, Type="Filled")], oid=fill_id),
+        text("Caption", (0, 0), caption, size=16, bold=True, color="#ffffff", box=(330, 22), outline=2),
     ], active=False, oid=oid)
 
 
 def hud_panel():
     return panel("MissionHud", 4, [
-        obj("TopBar", (0, 438), [image("panel_dark", [540, 96], raycast=False)], [
+        obj("TopBar", (0, 440), [image("panel_dark", [540, 80], raycast=False)], [
             round_button("PauseButton", (-220, 0), "icon_pause", [ui("PauseBtnClick")],
                          sprite="button_round_secondary", size=72),
             text("MissionCaption", (-120, 18), "MISSION", size=16, color="#9fc3e6", box=(100, 22)),
@@ -200,15 +214,18 @@ def hud_panel():
             text("BestCaption", (215, 18), "BEST", size=16, color="#9fc3e6", box=(80, 22)),
             text("Best", (215, -12), "0", size=22, bold=True, color=GOLD, box=(90, 30), outline=2),
         ]),
-        obj("Progress", (0, 378), children=[
-            obj("Frame", (0, 0), [image("progress_frame", [320, 22], raycast=False)]),
-            obj("Fill", (0, 0), [image("progress_fill", [320, 22], raycast=False, Type="Filled", FillAmount=0)],
+        obj("Progress", (0, PROGRESS_Y), children=[
+            obj("Frame", (0, 0), [image("progress_frame", [320, 12], raycast=False)]),
+            obj("Fill", (0, 0), [image("progress_fill", [320, 12], raycast=False, Type="Filled", FillAmount=0)],
                 oid="progress"),
         ]),
         boss_bar("MiniBossHealth", "miniBossBar", "MINI BOSS", "miniBossFill"),
         boss_bar("MainBossHealth", "mainBossBar", "MAIN BOSS", "mainBossFill"),
-        support_button("ShieldButton", (205, -290), "icon_shield", "ShieldObjOnOff", "shieldGauge"),
-        support_button("AirSupportButton", (205, -400), "icon_air_support", "AirSupportObjOnOff", "airGauge"),
+        # The support buttons sit in the bottom corners, below the lowest the plane flies (PLANE_BOUNDS).
+        support_button("ShieldButton", (-SUPPORT_X, SUPPORT_Y), "icon_shield", "ShieldObjOnOff", "shieldGauge",
+                       SUPPORT_SIZE),
+        support_button("AirSupportButton", (SUPPORT_X, SUPPORT_Y), "icon_air_support", "AirSupportObjOnOff",
+                       "airGauge", SUPPORT_SIZE),
     ])
 
 
@@ -460,8 +477,8 @@ def zones():
                                        comp("EnemyManageWithScreen")], tag="StartScreen"),
         obj("End Screen", (0, -500), [comp("BoxCollider2D", Size=[540, 40], IsTrigger=True),
                                       comp("EnemyManageWithScreen")], tag="EndScreen"),
-        obj("Left Top", (-250, 380), oid="leftTop"),
-        obj("Right Bottom", (250, -440), oid="rightBottom"),
+        obj("Left Top", PLANE_BOUNDS[0], oid="leftTop"),
+        obj("Right Bottom", PLANE_BOUNDS[1], oid="rightBottom"),
     ])
 
 
@@ -534,6 +551,7 @@ def scene():
         AllPlayerPlanesObj=["#plane%d" % p for p in range(PLANE_COUNT)],
         RepairingFillObj="#repairFill", RepairingLoadingTxt="#repairLabel",
         LevelCompleteFillImage="#progress", LeftTopObj="#leftTop", RightBottomObj="#rightBottom",
+        PlaneKeepOutObjs=["UI/MissionHud/ShieldButton", "UI/MissionHud/AirSupportButton"],
         AllBulletsSprites=["bullet_player_%d" % n for n in range(1, 5)],
         AlreadyPuttedPlayerBulletParent="#bulletPool", AlreadyPuttedPlayerBombParent="#bombPool",
         # The marketplace root's sign-in opens the home screen (and does so by itself with remembered
@@ -606,7 +624,13 @@ PATTERN_KINDS = {"straight": ["scout", "fighter", "bomber"], "aimed": ["gunship"
 CAMPAIGN_WAVES = [("vee", "line"), ("sweep", "ground"), ("patrol", "stragglers"), ("column", "vee"),
                   ("ground", "patrol")]
 WAVES_FROM, WAVES_TO = 900, 5000
-BOSS_PATROL = [[-140, 260], [140, 260], [0, 300]]  # local heights of the first and the last wave
+# Where the bosses wait and patrol (screen positions), each low enough that its top stays below the
+# HUD's top band: the mini boss reaches 110 above its centre, the main boss 150.
+MINI_BOSS_Y, MAIN_BOSS_Y = 264, 225
+MINI_BOSS_PATROL = [[-140, MINI_BOSS_Y], [140, MINI_BOSS_Y], [0, MINI_BOSS_Y]]
+MAIN_BOSS_PATROL = [[-120, MAIN_BOSS_Y], [120, MAIN_BOSS_Y], [0, MAIN_BOSS_Y]]
+# A patrolling plane (80 high, its bar to 48 above its centre) turns below the HUD too.
+PATROL_POINTS = [[-190, 325], [0, 325], [190, 325], [-120, 200], [120, 200]]
 
 
 def wave(kind, template, sprite, y, count, rng, c):
@@ -621,7 +645,7 @@ def wave(kind, template, sprite, y, count, rng, c):
     elif kind in ("sweep", "ground"):
         w.update({"from": side, "spacing": 90 if kind == "sweep" else 70})
     elif kind == "patrol":
-        w.update(spacing=120, patrol=[[-190, 330], [0, 380], [190, 330], [-120, 200], [120, 200]])
+        w.update(spacing=120, patrol=PATROL_POINTS)
     elif kind == "stragglers":
         w.update(height=300, seed=rng.randrange(1000))
     return w
@@ -660,13 +684,13 @@ def mission_waves(c, m):
     # screen, so a plane that only sits and fires no longer wins.
     template = "MiniBossGuard" if m == MISSIONS else "MiniBossFan" if m % 2 == 0 else "MiniBoss"
     boss = {"template": template, "sprite": "boss_mini_c%d" % (c + 1),
-            "position": [0, -LEVEL_END + 230]}
+            "position": [0, -LEVEL_END + MINI_BOSS_Y]}
     if tier >= 3:
-        boss["patrol"] = BOSS_PATROL
+        boss["patrol"] = MINI_BOSS_PATROL
     mission["miniBoss"] = boss
     if m == MISSIONS:
         mission["mainBoss"] = {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1),
-                               "position": [0, -LEVEL_END + 260], "patrol": BOSS_PATROL}
+                               "position": [0, -LEVEL_END + MAIN_BOSS_Y], "patrol": MAIN_BOSS_PATROL}
     return mission
 
 
@@ -677,8 +701,10 @@ def level_data(c):
         "missions": [mission_waves(c, m) for m in range(1, MISSIONS + 1)],
         # The bosses wait at the level's end, where the scrolling stops with them on screen: a boss that
         # scrolled past before it was destroyed would leave the mission without an end.
-        "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1), "position": [0, -LEVEL_END + 230]},
-        "mainBoss": {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1), "position": [0, -LEVEL_END + 260]},
+        "miniBoss": {"template": "MiniBoss", "sprite": "boss_mini_c%d" % (c + 1),
+                     "position": [0, -LEVEL_END + MINI_BOSS_Y]},
+        "mainBoss": {"template": "MainBoss", "sprite": "boss_main_c%d" % (c + 1),
+                     "position": [0, -LEVEL_END + MAIN_BOSS_Y]},
     }
 
 

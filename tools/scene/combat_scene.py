@@ -172,7 +172,8 @@ def rig_paths(prefix, count):
 
 
 def health_bar(size, boss):
-    return obj("HealthBar", (0, size * 0.55),
+    # Above a plane; under a boss, whose top sits just below the HUD (its bar there tells its health too).
+    return obj("HealthBar", (0, -size * 0.55 if boss else size * 0.55),
                [comp("SpriteRenderer", Sprite="boss_health_fill" if boss else "health_fill",
                      Size=[size * 0.8, 8], SortingOrder=6)])
 
@@ -288,7 +289,9 @@ def templates():
         "MainBoss": boss("MainBoss", "boss_main_c1", 300, 240, "MainBoss", 30),
         "EnemyBullet": shot("EnemyBullet", "bullet_enemy", "EnemyBullet", 3, 16, 7, round_shot=True),
         "EnemyOrb": shot("EnemyOrb", "bullet_enemy_orb", "EnemyBullet", 2, 16, 7, round_shot=True),
-        "BossBullet": shot("BossBullet", "bullet_boss_power", "EnemyBullet", 4, 22, 9, round_shot=True),
+        # A boss's shot hits as hard as a plain enemy bullet: with the bosses waiting below the HUD, nearer
+        # the plane, four made the last mission of campaign 5 a loss even for the fully upgraded plane.
+        "BossBullet": shot("BossBullet", "bullet_boss_power", "EnemyBullet", 3, 22, 9, round_shot=True),
         "PlayerBullet": shot("PlayerBullet", "bullet_player_1", "PlayerBullet", 10, 12, 8),
         "WingmanBullet": shot("WingmanBullet", "bullet_wingman", "PlayerBullet", 6, 10, 7),
         "PlayerBomb": obj("PlayerBomb", components=[

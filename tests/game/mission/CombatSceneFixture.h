@@ -42,7 +42,7 @@ class FakeCombatScreens : public MissionScreens, public MissionWarnings, public 
     std::vector<int> panels;
     std::vector<int> bannersShown;
     engine::ObjectRef Score, Best, Glow, Bullets, Bombs, Corner1, Corner2;
-    std::vector<engine::ObjectRef> BannerObjs;
+    std::vector<engine::ObjectRef> BannerObjs, KeepOutObjs;
     std::vector<engine::SpriteRef> Sprites;
 
     void Awake() override {
@@ -66,6 +66,7 @@ class FakeCombatScreens : public MissionScreens, public MissionWarnings, public 
     const std::vector<engine::SpriteRef>& BulletSprites() const override { return Sprites; }
     const engine::ObjectRef& LeftTop() const override { return Corner1; }
     const engine::ObjectRef& RightBottom() const override { return Corner2; }
+    const std::vector<engine::ObjectRef>& KeepOut() const override { return KeepOutObjs; }
 };
 
 inline nlohmann::json Pool(const std::string& name, const std::string& component, int count) {
