@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,33 @@ TEST_F(ShippedScreens, ThePlayfieldKeepsClearOfTheHud) {
     EXPECT_GT(lowest, std::min(buttons[0].y, buttons[1].y) + 40)
         << "between the buttons the plane flies lower than their tops";
     KeepScreenshot("playfield-corner");
+}
+
+// Each campaign's level has a look of its own: its ground and its ground props are pictures no other
+// campaign's level shows, and it has props along it (the clouds, tinted per campaign, are shared art).
+TEST_F(ShippedScreens, EveryCampaignFliesOverGroundAndPropsOfItsOwn) {
+    std::vector<std::set<std::string>> looks;
+    for (int campaign = 0; campaign < game::GameManager::TotalCampaign; ++campaign) {
+        std::vector<engine::SpriteRenderer*> sprites;
+        Object("#level" + std::to_string(campaign))
+            .GetComponentsInChildren<engine::SpriteRenderer>(sprites, true);
+        std::set<std::string> look;
+        int props = 0;
+        for (const engine::SpriteRenderer* sprite : sprites) {
+            const std::string& name = sprite->Sprite.name;
+            if (name.starts_with("background_") || name.starts_with("prop_")) {
+                look.insert(name);
+                props += name.starts_with("prop_") ? 1 : 0;
+            }
+        }
+        EXPECT_GE(props, 10) << "campaign " << campaign + 1;
+        for (const std::set<std::string>& other : looks) {
+            for (const std::string& name : look) {
+                EXPECT_EQ(other.count(name), 0u) << name << " is in two campaigns";
+            }
+        }
+        looks.push_back(look);
+    }
 }
 
 // The result panels tell the mission's score, its best score and the share kept, and list each resource

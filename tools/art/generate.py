@@ -10,6 +10,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 
 import backgrounds  # noqa: E402
+import props  # noqa: E402
 import effects  # noqa: E402
 import pickups  # noqa: E402
 import planes  # noqa: E402
@@ -26,6 +27,7 @@ SLICES = {"panel_dark": 32, "panel_light": 32, "input_field": 16, "button_primar
 
 GROUPS = [("Aircraft", planes.player_jobs() + planes.enemy_jobs()), ("Projectiles and effects", effects.jobs()),
           ("Resource pickups and coin", pickups.jobs()), ("Ground and clouds", backgrounds.jobs()),
+          ("Ground props", props.jobs()),
           ("Interface", ui.jobs())]
 
 

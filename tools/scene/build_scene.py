@@ -445,7 +445,33 @@ def level(c):
     return obj("Level%d" % c, (0, 0),
                [comp("LevelScrolling", DownLimit=0, UpperLimit=LEVEL_END, Speed=LEVEL_SPEED,
                      LevelFile="levels/Campaign%d.json" % (c + 1))],
-               tiles + clouds, active=False, oid="level%d" % c)
+               tiles + ground_props(c) + clouds, active=False, oid="level%d" % c)
+
+
+# Per campaign: its two ground props (tools/art/props.py) and the size each is drawn at.
+PROP_LOOKS = [[("boat", (54, 96)), ("lighthouse", (120, 120))], [("oasis", (150, 130)), ("camp", (140, 110))],
+              [("cabin", (140, 140)), ("jetty", (150, 120))], [("iceberg", (140, 120)), ("station", (150, 110))],
+              [("helipad", (112, 112)), ("plaza", (112, 112))]]
+PROPS_PER_LEVEL = 13
+
+
+def ground_props(c):
+    """The campaign's landmarks along its level, over the ground and under everything that flies: on the
+    city's roofs they sit square in its blocks, elsewhere they are scattered (a fixed scatter)."""
+    rng = random.Random(300 + c)
+    props = []
+    for n in range(PROPS_PER_LEVEL):
+        name, size = PROP_LOOKS[c][n % 2]
+        if CAMPAIGNS[c][1].endswith("city"):
+            tile, block = divmod(2 + n * 3, 6)  # six blocks of 160 down each tile
+            x = rng.choice([-180, 10, 190])  # the middle of a column of blocks
+            y = tile * TILE + 387 - 160 * block
+        else:
+            x = rng.choice([-1, 1]) * rng.uniform(60, 200)
+            y = 360 + n * ((-LEVEL_END) // PROPS_PER_LEVEL) + rng.uniform(-80, 80)
+        props.append(obj("Prop%d" % n, (round(x), round(y)), [
+            comp("SpriteRenderer", Sprite="prop_c%d_%s" % (c + 1, name), Size=list(size), SortingOrder=-9)]))
+    return props
 
 
 def plane(p):
