@@ -40,7 +40,7 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold, int outline) {
 }
 
 IoResult<Picture> FontCache::RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize,
-                                        bool bold, int wrapWidth, int outline) {
+                                        bool bold, int wrapWidth, int outline, TextAlignment align) {
     if (text.empty()) {
         return IoError{"no text to render"};
     }
@@ -50,6 +50,10 @@ IoResult<Picture> FontCache::RenderText(SDL_Renderer* renderer, std::string_view
     }
     const std::string terminated(text);  // SDL_ttf reads up to the first NUL
     const SDL_Color white{255, 255, 255, 255};
+    // Faces are shared between labels, so the wrapped lines' alignment is set for each rendering.
+    TTF_SetFontWrappedAlign(font, align == TextAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* surface =
         wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, terminated.c_str(), white, Uint32(wrapWidth))
                       : TTF_RenderUTF8_Blended(font, terminated.c_str(), white);

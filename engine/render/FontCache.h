@@ -14,6 +14,9 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// Where lines stand inside a label's box; wrapped lines follow it too.
+enum class TextAlignment { Left, Center, Right };
+
 struct FontFiles {
     std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -36,11 +39,12 @@ class FontCache {
     // (logged once per face and size).
     TTF_Font* Get(int pixelSize, bool bold, int outline = 0);
 
-    // Renders UTF-8 text in white, wrapped at `wrapWidth` pixels when that is positive; with an
-    // outline, the glyphs grown by that width (drawn under the text as a border). Empty text, a
-    // missing face or a text the face cannot render give an error.
+    // Renders UTF-8 text in white, wrapped at `wrapWidth` pixels when that is positive, the wrapped
+    // lines aligned to one another by `align`; with an outline, the glyphs grown by that width (drawn
+    // under the text as a border). Empty text, a missing face or a text the face cannot render give an
+    // error.
     IoResult<Picture> RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize, bool bold,
-                                 int wrapWidth, int outline = 0);
+                                 int wrapWidth, int outline = 0, TextAlignment align = TextAlignment::Left);
 
   private:
     FontFiles files_;

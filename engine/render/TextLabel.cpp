@@ -14,7 +14,7 @@ namespace engine {
 bool TextLabel::KeyChanged() const {
     const RenderedKey& key = renderedKey_;
     return !renderedOnce_ || key.text != Text || key.size != FontSize || key.bold != Bold ||
-           key.wrap != WrapWidth || key.outline != OutlineWidth;
+           key.wrap != WrapWidth || key.outline != OutlineWidth || key.align != Alignment;
 }
 
 const Texture* TextLabel::Rendered() {
@@ -24,19 +24,19 @@ const Texture* TextLabel::Rendered() {
     }
     if (KeyChanged()) {
         renderedOnce_ = true;
-        renderedKey_ = {Text, FontSize, Bold, WrapWidth, OutlineWidth};
+        renderedKey_ = {Text, FontSize, Bold, WrapWidth, OutlineWidth, Alignment};
         measuredCaret_ = kNoCaret;
         rendered_.reset();
         outline_.reset();
         if (!Text.empty()) {
             FontCache& fonts = graphics->Fonts();
             if (IoResult<Picture> made =
-                    fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth)) {
+                    fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth, 0, Alignment)) {
                 rendered_ = made.Value();
             }
             if (OutlineWidth > 0) {
                 if (IoResult<Picture> ring = fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold,
-                                                              WrapWidth, OutlineWidth)) {
+                                                              WrapWidth, OutlineWidth, Alignment)) {
                     outline_ = ring.Value();
                 }
             }

@@ -9,12 +9,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-
-enum class TextAlignment { Left, Center, Right };
 
 class TextLabel : public Renderer {
   public:
@@ -55,6 +54,7 @@ class TextLabel : public Renderer {
         bool bold = false;
         std::int32_t wrap = 0;
         std::int32_t outline = 0;
+        TextAlignment align = TextAlignment::Center;
         friend bool operator==(const RenderedKey&, const RenderedKey&) = default;
     };
     bool KeyChanged() const;

@@ -264,6 +264,27 @@ TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
     EXPECT_GT(CountLitPixels(right, rightQuarter), 20);
 }
 
+// A wrapped block's short last line stands where the label's alignment says, not always at the left.
+TEST_F(RenderPassTest, WrappedLinesFollowTheLabelsAlignment) {
+    struct Case {
+        TextAlignment alignment;
+        int litArea;  // 0 left, 1 centre, 2 right of the last line's band
+    };
+    const ScreenRect lastLine[3] = {{70, 486, 80, 28}, {240, 486, 60, 28}, {390, 486, 80, 28}};
+    for (const Case& c :
+         {Case{TextAlignment::Left, 0}, Case{TextAlignment::Center, 1}, Case{TextAlignment::Right, 2}}) {
+        TextLabel& label = AddLabel("WWWWWWWW\nI", 30);
+        label.WrapWidth = 400;
+        label.Alignment = c.alignment;
+        const CanvasPixels canvas = DrawFrame();
+        for (int area = 0; area < 3; ++area) {
+            EXPECT_EQ(CountLitPixels(canvas, lastLine[area]) > 0, area == c.litArea)
+                << "alignment " << int(c.alignment) << ", area " << area;
+        }
+        label.Object().SetActive(false);
+    }
+}
+
 TEST_F(RenderPassTest, OutlinedTextHasABorderOfTheOutlineColour) {
     TextLabel& label = AddLabel("SCORE", 40);
     label.OutlineColor = {1, 0, 0, 1};
