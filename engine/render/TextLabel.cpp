@@ -70,8 +70,36 @@ namespace {
 constexpr Color kSelectionColor{0.26f, 0.52f, 0.96f, 0.45f};
 }  // namespace
 
+ScreenRect TextLabel::Scrolled(const ScreenRect& textRect, const DrawView& view) {
+    const ScreenRect box = ScreenBounds(view);
+    if (inView_ == kNoCaret || textRect.Empty() || textRect.width <= box.width || box.width <= kCaretWidth) {
+        scroll_ = 0.0f;
+        return textRect;
+    }
+    const float caret = OffsetX(inView_);
+    scroll_ = std::clamp(scroll_, caret - (box.width - kCaretWidth), caret);
+    scroll_ = std::clamp(scroll_, 0.0f, textRect.width - box.width);
+    return {box.x - scroll_, textRect.y, textRect.width, textRect.height};
+}
+
+float TextLabel::OffsetX(std::size_t byteOffset) {
+    Graphics* graphics = Graphics::Current();
+    const std::size_t offset = std::min(byteOffset, renderedKey_.text.size());
+    if (graphics != nullptr && measuredCaret_ != offset) {
+        measuredCaret_ = offset;
+        caretX_ = 0.0f;
+        int width = 0;
+        const std::string prefix = renderedKey_.text.substr(0, offset);
+        if (TTF_Font* font = graphics->Fonts().Get(FontSize, Bold);
+            font != nullptr && !prefix.empty() && TTF_SizeUTF8(font, prefix.c_str(), &width, nullptr) == 0) {
+            caretX_ = float(width);
+        }
+    }
+    return caretX_;
+}
+
 void TextLabel::Draw(Canvas& canvas, const DrawView& view) {
-    const ScreenRect rect = TextRect(view);
+    const ScreenRect rect = DrawnRect(view);
     if (!rect.Empty()) {
         if (selected_) {
             canvas.FillRect(rect, Modulate(kSelectionColor));
@@ -92,21 +120,10 @@ void TextLabel::Draw(Canvas& canvas, const DrawView& view) {
 }
 
 void TextLabel::DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect& textRect) {
-    Graphics* graphics = Graphics::Current();
-    if (graphics == nullptr) {
+    if (Graphics::Current() == nullptr) {
         return;
     }
-    const std::size_t offset = std::min(caret_, renderedKey_.text.size());
-    if (measuredCaret_ != offset) {
-        measuredCaret_ = offset;
-        caretX_ = 0.0f;
-        int width = 0;
-        const std::string prefix = renderedKey_.text.substr(0, offset);
-        if (TTF_Font* font = graphics->Fonts().Get(FontSize, Bold);
-            font != nullptr && !prefix.empty() && TTF_SizeUTF8(font, prefix.c_str(), &width, nullptr) == 0) {
-            caretX_ = float(width);
-        }
-    }
+    const float caretX = OffsetX(caret_);
     ScreenRect line = textRect;
     if (line.Empty()) {  // no text yet: the caret stands where the text would begin
         const ScreenRect box = ScreenBounds(view);
@@ -115,7 +132,7 @@ void TextLabel::DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect
                                                             : box.Center().x;
         line = {x, box.Center().y - float(FontSize) * 0.6f, 0.0f, float(FontSize) * 1.2f};
     }
-    canvas.FillRect({line.x + caretX_, line.y, 2.0f, line.height}, Modulate(Color));
+    canvas.FillRect({line.x + caretX, line.y, kCaretWidth, line.height}, Modulate(Color));
 }
 
 void RegisterTextLabel(ComponentRegistry& registry) {

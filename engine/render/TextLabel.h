@@ -35,17 +35,28 @@ class TextLabel : public Renderer {
 
     // The canvas rectangle the rendered text occupies (empty when nothing is rendered).
     ScreenRect TextRect(const DrawView& view);
+    // Where the text is drawn: TextRect, moved sideways in a field to keep its caret in view.
+    ScreenRect DrawnRect(const DrawView& view) { return Scrolled(TextRect(view), view); }
 
     // A text field's caret: a bar drawn after the first `byteOffset` bytes of Text.
     void ShowCaret(std::size_t byteOffset) { caret_ = byteOffset; }
     void HideCaret() { caret_ = kNoCaret; }
     // A text field's selection: the whole text drawn over a highlight.
     void ShowSelection(bool selected) { selected_ = selected; }
+    // A text field's line: a text wider than the box is moved sideways, as little as it takes, so the
+    // point after the first `byteOffset` bytes (the caret) stays inside the box; the field cuts what
+    // sticks out (TextInput::ClipRect).
+    void KeepInView(std::size_t byteOffset) { inView_ = byteOffset; }
 
   private:
     static constexpr std::size_t kNoCaret = std::size_t(-1);
+    static constexpr float kCaretWidth = 2.0f;
     const Texture* Rendered();
     void DrawCaret(Canvas& canvas, const DrawView& view, const ScreenRect& textRect);
+    // Where the text is drawn: TextRect, moved to keep inView_ inside the box.
+    ScreenRect Scrolled(const ScreenRect& textRect, const DrawView& view);
+    // The width of the first `byteOffset` bytes of the rendered text.
+    float OffsetX(std::size_t byteOffset);
 
     // What the textures were rendered from; a change renders them again.
     struct RenderedKey {
@@ -67,6 +78,8 @@ class TextLabel : public Renderer {
     bool selected_ = false;
     std::size_t measuredCaret_ = kNoCaret;  // the offset caretX_ was measured for
     float caretX_ = 0.0f;
+    std::size_t inView_ = kNoCaret;
+    float scroll_ = 0.0f;  // how far the text is moved left to keep inView_ in the box
 };
 
 void RegisterTextLabel(ComponentRegistry& registry);

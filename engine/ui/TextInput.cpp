@@ -169,11 +169,6 @@ void TextInput::Refresh() {
         return;
     }
     label->ShowSelection(editing_ && selectedAll_);
-    const bool caretOn = editing_ && std::fmod(blink_, 2.0f * kCaretBlinkSeconds) < kCaretBlinkSeconds;
-    if (!caretOn) {
-        label->HideCaret();
-        return;
-    }
     // The caret sits after the same number of code points in what is shown (dots for passwords).
     const std::size_t before =
         CodePointCount(std::string_view(Text).substr(0, std::min(edit_.caret, Text.size())));
@@ -185,7 +180,14 @@ void TextInput::Refresh() {
             ++offset;
         }
     }
-    label->ShowCaret(offset);
+    // A long text scrolls to keep the caret in view while it is edited, and shows its start otherwise.
+    label->KeepInView(editing_ ? offset : 0);
+    const bool caretOn = editing_ && std::fmod(blink_, 2.0f * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    if (caretOn) {
+        label->ShowCaret(offset);
+    } else {
+        label->HideCaret();
+    }
 }
 
 void RegisterTextInput(ComponentRegistry& registry) {

@@ -11,6 +11,7 @@
 #include "app/TokenSignIn.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -228,6 +229,66 @@ TEST_F(ShippedScreens, AFocusedEmptyFieldDrawsOnlyItsCaret) {
     EXPECT_EQ(DifferingPixels(bare, focused, left), 0);
     EXPECT_EQ(DifferingPixels(bare, focused, right), 0);
     EXPECT_GT(DifferingPixels(bare, focused, caret), 0);
+}
+
+// A long e-mail in the sign-in field scrolls sideways to keep the caret inside the field: at the end of
+// the text while typing, at its start after Home, and the start again once the field is left. A text
+// that fits stays where it was.
+TEST_F(ShippedScreens, ALongTextScrollsToKeepTheCaretInItsField) {
+    Call("UIManager.OpenLoginPanel");
+    StepFrames(2);
+    const std::string field = "Halvorn/Screens/SignIn/Email";
+    ASSERT_TRUE(Active(field));
+    engine::TextInput& input = *Object(field).GetComponent<engine::TextInput>();
+    engine::TextLabel& label = *Object(field + "/Text").GetComponent<engine::TextLabel>();
+    const engine::ScreenRect box = label.ScreenBounds(engine::DrawView{});
+    const engine::ScreenRect cut = ImageRect(field);  // the field's edges, where the text is cut
+    enum class Shown { Whole, End, Start };
+    const struct {
+        const char* text;
+        engine::EditKey key;  // None: none pressed
+        bool leave;           // the field loses the focus at the end
+        Shown shown;
+    } cases[] = {
+        {"ann@example.com", engine::EditKey::None, false, Shown::Whole},
+        {"a.very.long.name.of.a.pilot@skyward-salvage.example.com", engine::EditKey::None, false, Shown::End},
+        {"a.very.long.name.of.a.pilot@skyward-salvage.example.com", engine::EditKey::Home, false,
+         Shown::Start},
+        {"a.very.long.name.of.a.pilot@skyward-salvage.example.com", engine::EditKey::None, true,
+         Shown::Start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.key == engine::EditKey::Home ? " Home" : "") +
+                     (c.leave ? " left" : ""));
+        input.SetText("");
+        input.OnFocus();
+        input.OnTextEntered(c.text);
+        if (c.key != engine::EditKey::None) {
+            input.OnKey(c.key);
+        }
+        if (c.leave) {
+            input.OnBlur();
+        }
+        StepFrames(1);
+        KeepScreenshot("long-email");
+        const engine::ScreenRect whole = label.TextRect(engine::DrawView{});
+        const engine::ScreenRect drawn = label.DrawnRect(engine::DrawView{});
+        switch (c.shown) {
+            case Shown::Whole:
+                EXPECT_LE(whole.width, box.width);
+                EXPECT_FLOAT_EQ(drawn.x, whole.x);
+                break;
+            case Shown::End:
+                ASSERT_GT(whole.width, cut.width) << "the text is wider than the field";
+                EXPECT_LE(drawn.Right(), box.Right());
+                EXPECT_GE(drawn.Right(), box.Right() - 4);
+                break;
+            case Shown::Start:
+                EXPECT_FLOAT_EQ(drawn.x, box.x);
+                break;
+        }
+    }
+    input.OnBlur();
 }
 
 // Every loading spinner visibly turns: two frames drawn a few frames apart differ inside the spinner,
