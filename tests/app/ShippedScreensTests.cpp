@@ -1,6 +1,7 @@
 // The game screens of the shipped content, driven through their buttons as a player drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <regex>
@@ -23,7 +24,9 @@
 #include "game/mission/GamePlayManager.h"
 #include "game/mission/LevelScrolling.h"
 #include "game/screens/GameSceneUIManager.h"
+#include "game/screens/ResourceDrops.h"
 #include "game/state/GameManager.h"
+#include "game/state/PlaneStatistic.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/TradeNotices.h"
@@ -528,6 +531,42 @@ TEST_F(ShippedScreens, EveryCampaignFliesOverGroundAndPropsOfItsOwn) {
             }
         }
         looks.push_back(look);
+    }
+}
+
+// The later planes are bought and upgraded with what the enemies of the campaign they belong to drop
+// (content/catalogue/README.md): the Falcon in campaign 2, the Thunderbolt in campaign 3, the
+// Nighthawk and the Phoenix in campaigns 4 and 5, where normal enemies drop the four rare kinds.
+TEST_F(ShippedScreens, LaterPlanesArePaidInWhatTheirCampaignDrops) {
+    const game::ResourceDrops* drops = nullptr;
+    for (engine::ObjectHandle root : Scene().Roots()) {
+        if (const engine::GameObject* object = Scene().Get(root); object != nullptr && drops == nullptr) {
+            drops = object->GetComponentInChildren<game::ResourceDrops>(true);
+        }
+    }
+    ASSERT_NE(drops, nullptr);
+    const std::vector<int32_t> rare{18, 19, 20, 21};
+    const std::vector<const std::vector<int32_t>*> dropped{&drops->DessertLevelResources,
+                                                           &drops->SnowLevelResources, &rare, &rare};
+    const auto& planes = game::GamePlayManager::instance->AllPlane.Plane;
+    ASSERT_EQ(planes.size(), 6u);
+    for (size_t number = 2; number < planes.size(); ++number) {
+        const game::Planes& plane = planes[number];
+        const std::vector<int32_t>& kinds = *dropped[number - 2];
+        std::vector<game::PlaneResourcesName> prices{plane.Upgrade.PlaneUpgradeType.PlaneBuy};
+        for (game::PlaneStatistic statistic : game::kPlaneStatistics) {
+            const auto& table = game::StatisticPriceTable(plane, statistic);
+            prices.insert(prices.end(), table.begin(), table.end());
+        }
+        for (const game::PlaneResourcesName& price : prices) {
+            const game::ResourceVector counts = price.ToArray();
+            for (size_t kind = 0; kind < counts.size(); ++kind) {
+                EXPECT_TRUE(counts[kind] == 0 ||
+                            std::find(kinds.begin(), kinds.end(), int32_t(kind)) != kinds.end())
+                    << plane.PlaneName << " asks for kind " << kind
+                    << ", which its campaign's enemies do not drop";
+            }
+        }
     }
 }
 

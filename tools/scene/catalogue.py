@@ -24,6 +24,29 @@ FAMILY = {"FirePower": "Ammunition", "FireRate": "BarrelOfOil", "FirePositions":
           "Defence": "CrateOfOil", "BombRate": "BarrelOfOil", "BombDamage": "Ammunition"}
 UPGRADE_IRON = {0: [4, 6, 8, 10, 12], 1: [6, 7, 9, 11, 13, 15]}
 UPGRADE_FAMILY = {0: [1, 1, 2, 2, 3], 1: [1, 2, 2, 3, 3, 4]}
+
+# The later planes follow the same curve in the resources of the campaign where they are bought (and
+# flown): every step costs a pace resource that the campaign drops and the purchase does not need, plus
+# a little of the statistic's own kind from the same drops. Campaigns 4 and 5 drop only the four rare
+# kinds, all four in the purchase, so there each statistic is paid in one rare kind alone, two
+# statistics sharing each kind.
+LATER_UPGRADES = {
+    # Falcon, campaign 2: broken helicopter parts (about 3 a mission, also 2.6 in campaign 3).
+    2: ("BrokenHelicopterParts", [5, 6, 8, 10, 12, 14, 16], [1, 1, 2, 2, 3, 3, 4],
+        {"FirePower": "Weapon", "FireRate": "Electronics", "FirePositions": "BarrelOfGas",
+         "Defence": "HelicopterEngine", "BombRate": "CrateOfGas", "BombDamage": "BarrelOfOil"}),
+    # Thunderbolt, campaign 3: helicopter engines (about 3 a mission).
+    3: ("HelicopterEngine", [6, 7, 9, 11, 13, 15, 17, 19], [1, 2, 2, 3, 3, 4, 4, 5],
+        {"FirePower": "Weapon", "FireRate": "Electronics", "FirePositions": "BrokenHelicopterParts",
+         "Defence": "Shield", "BombRate": "Steel", "BombDamage": "Plasma"}),
+    # Nighthawk and Phoenix, campaigns 4 and 5: about 5 of each rare kind a mission.
+    4: (None, [3, 4, 5, 6, 8, 9, 10, 12, 13], None,
+        {"FirePower": "ArmorPiercingRounds", "FireRate": "AdvancedElectronics", "FirePositions": "Aluminium",
+         "Defence": "Titanium", "BombRate": "AdvancedElectronics", "BombDamage": "ArmorPiercingRounds"}),
+    5: (None, [4, 5, 6, 7, 8, 10, 11, 12, 14, 15], None,
+        {"FirePower": "ArmorPiercingRounds", "FireRate": "AdvancedElectronics", "FirePositions": "Aluminium",
+         "Defence": "Titanium", "BombRate": "AdvancedElectronics", "BombDamage": "ArmorPiercingRounds"}),
+}
 # Purchase prices: the second plane after about five missions of campaign 1; each later plane in the
 # campaign that drops its resources (campaigns 2 and 3 their own lists, 4 and 5 the four rare kinds).
 PLANE_BUY = {
@@ -49,6 +72,14 @@ def set_prices(catalogue):
                 table["Plane%sUpgrade" % statistic] = [
                     price({"Iron": iron, FAMILY[statistic]: family})
                     for iron, family in zip(UPGRADE_IRON[number], UPGRADE_FAMILY[number])]
+        if number in LATER_UPGRADES:
+            pace, steps, family_steps, family = LATER_UPGRADES[number]
+            for statistic in STATISTICS:
+                if pace is None:
+                    table["Plane%sUpgrade" % statistic] = [price({family[statistic]: step}) for step in steps]
+                else:
+                    table["Plane%sUpgrade" % statistic] = [
+                        price({pace: step, family[statistic]: own}) for step, own in zip(steps, family_steps)]
 
 
 def dump(value, indent=0):
