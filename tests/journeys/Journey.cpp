@@ -152,6 +152,8 @@ GameRun Play(const Services& services, const std::string& journey, const fs::pat
     GameRun run;
     const fs::path shots = fs::path(SKYWARD_JOURNEY_DIR) / journey;
     const fs::path sync = dataDir.parent_path() / (dataDir.filename().string() + "-sync");
+    std::error_code unremoved;
+    fs::remove_all(shots, unremoved);  // a run's folder holds only its own shots, none of an earlier run
     fs::create_directories(shots);
     fs::create_directories(sync);
     // The script, and where each step of the table starts in it (script steps count from 1).

@@ -69,7 +69,7 @@ struct GameRun {
 };
 
 // Plays `steps` in one start of the game with the data directory `dataDir`; screenshots go to
-// <build>/journeys/<journey>/. `harness` is called for each "harness:WHAT" step with WHAT; `options` are
+// <build>/journeys/<journey>/, emptied first. `harness` is called for each "harness:WHAT" step with WHAT; `options` are
 // more command-line options of the game.
 GameRun Play(const Services& services, const std::string& journey, const std::filesystem::path& dataDir,
              const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness = {},

@@ -231,5 +231,23 @@ TEST_F(Journey, AutoplayWaitsForTheRememberedSignIn) {
     EXPECT_NE(line.find("outcome=win"), std::string::npos) << line;
 }
 
+// A journey's screenshot folder holds the shots of its last run only: a shot an earlier run left there
+// (a step since renamed or removed) is gone once the journey runs again.
+TEST_F(Journey, ScreenshotFolderHoldsOnlyTheLastRunsShots) {
+    if (Missing()) {
+        return;
+    }
+    const fs::path shots = fs::path(SKYWARD_JOURNEY_DIR) / "folder-of-one-run";
+    fs::create_directories(shots);
+    std::ofstream(shots / "07-renamed-step.png") << "an earlier run's shot\n";
+    PlayGame("folder-of-one-run", "game",
+             {{"splash", "", "wait:shown:Halvorn/Screens/Splash/ContinueButton"}});
+    std::vector<std::string> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shots)) {
+        kept.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"01-splash.png"});
+}
+
 }  // namespace
 }  // namespace journeys

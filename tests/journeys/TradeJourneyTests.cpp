@@ -47,8 +47,6 @@ class TradeJourney : public Journey {
                       const std::vector<std::string>& meetings, const Game& a, const Game& b) {
         const auto started = std::chrono::steady_clock::now();
         const auto play = [&](const Game& game) {
-            fs::remove_all(fs::path(SKYWARD_JOURNEY_DIR) /
-                           (journey + "-" + game.data));  // no shots of an earlier run
             GameRun run =
                 Play(*services_, journey + "-" + game.data, root_ / game.data, game.steps, game.harness);
             if (run.status != 0) {
@@ -77,7 +75,6 @@ class TradeJourney : public Journey {
     GameRun PlayTimed(const std::string& journey, const std::string& data, const std::vector<Step>& steps,
                       const std::function<bool(const std::string&)>& harness = {}) {
         const auto started = std::chrono::steady_clock::now();
-        fs::remove_all(fs::path(SKYWARD_JOURNEY_DIR) / journey);  // no shots of an earlier run
         GameRun run = PlayGame(journey, data, steps, harness);
         std::cout << journey << " (" << data << "): "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
