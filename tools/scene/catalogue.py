@@ -51,7 +51,9 @@ LATER_UPGRADES = {
 # campaign that drops its resources (campaigns 2 and 3 their own lists, 4 and 5 the four rare kinds).
 PLANE_BUY = {
     1: {"Wood": 7, "PlaneParts": 7, "PlaneEngine": 2},
-    2: {"BrokenPlaneParts": 10, "Electronics": 8, "Weapon": 6, "HelicopterEngine": 3},
+    # the Falcon: broken plane parts fall least often in campaign 2 (about 2 a mission for a pilot who
+    # wins, 1 for one who loses some), so 8 of them, about four missions there
+    2: {"BrokenPlaneParts": 8, "Electronics": 8, "Weapon": 6, "HelicopterEngine": 3},
     3: {"Shield": 10, "Plasma": 8, "HelicopterParts": 8, "Steel": 8},
     4: {"Titanium": 14, "ArmorPiercingRounds": 12, "AdvancedElectronics": 10, "Aluminium": 14},
     5: {"Titanium": 24, "ArmorPiercingRounds": 20, "AdvancedElectronics": 18, "Aluminium": 24},
