@@ -31,7 +31,7 @@
 #include "marketplace/client/Events.h"
 #include "marketplace/client/MainThreadQueue.h"
 #include "tests/e2e/AdServices.h"
-#include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/ServicesPerSuite.h"
 
 namespace {
 
@@ -74,25 +74,12 @@ Halvorn::Evt<Halvorn::Profile>::Listener ProfileListener() {
     return Halvorn::Evt<Halvorn::Profile>::Listener(&Balance::OnProfile);
 }
 
-class AdsEndToEndTest : public testing::Test {
+class AdsEndToEndTest : public e2e::ServicesPerSuite<e2e::AdServices> {
   protected:
-    static void SetUpTestSuite() {
-        std::string problem;
-        services_ = e2e::AdServices::Start(SKYWARD_SOURCE_DIR, problem).release();
-        if (services_ == nullptr) {
-            problem_ = new std::string(problem);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete services_;
-        services_ = nullptr;
-        delete problem_;
-        problem_ = nullptr;
-    }
-
     void SetUp() override {
-        if (services_ == nullptr) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services are not available: " << *problem_;
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
+            return;
         }
         std::string problem;
         const auto player = services_->Player("adwatcher", problem);
@@ -261,9 +248,6 @@ class AdsEndToEndTest : public testing::Test {
         ASSERT_TRUE(FramesUntil([&] { return call.Done(); }));
         ASSERT_EQ(call.Response().status, 200) << call.Response().body;
     }
-
-    static inline e2e::AdServices* services_ = nullptr;
-    static inline std::string* problem_ = nullptr;
 
     e2e::DevPlayer player_;
     std::optional<ads::ScopedAdServer> adServer_;

@@ -35,8 +35,8 @@ struct ProfileEvents {
 class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
   protected:
     void SetUp() override {
-        MarketplaceServiceTest::SetUp();
-        if (ServiceMissing()) {
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
             return;
         }
         engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
@@ -53,7 +53,7 @@ class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
 
     void Configure(const e2e::DevPlayer& player) {
         engine::Settings settings;
-        settings.Set("marketplace.endpoint", service_->BaseUrl() + "/graphql");
+        settings.Set("marketplace.endpoint", services_->BaseUrl() + "/graphql");
         settings.Set("marketplace.queryDocuments", SKYWARD_SOURCE_DIR "/content/graphql");
         settings.Set("marketplace.gameId", player.gameId);
         house_->Configure(settings);
@@ -63,7 +63,7 @@ class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
 
     e2e::DevPlayer Player(const std::string& name, int items) {
         std::string problem;
-        auto player = service_->Player(name, items, problem);
+        auto player = services_->Player(name, items, problem);
         EXPECT_TRUE(player) << problem;
         return player.value_or(e2e::DevPlayer{});
     }

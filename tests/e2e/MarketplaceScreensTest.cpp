@@ -125,7 +125,7 @@ class MarketplaceScreensTest : public ShippedMarketplace {
 };
 
 TEST_F(MarketplaceScreensTest, PostingAnAuctionOpensMyAuctionsWithTheLotAndLeavesTheScreensUsable) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     SignInByToken(MakePlayer("poster"), true);
@@ -142,7 +142,7 @@ TEST_F(MarketplaceScreensTest, PostingAnAuctionOpensMyAuctionsWithTheLotAndLeave
 }
 
 TEST_F(MarketplaceScreensTest, SellerNameAndProfileButtonOpenFilledProfilesThatCloseAsPopups) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     const DevPlayer seller = MakePlayer("profileSeller");
@@ -183,7 +183,7 @@ TEST_F(MarketplaceScreensTest, SellerNameAndProfileButtonOpenFilledProfilesThatC
 // balance covers goes through, the popup closes, and the header shows the new balance in the player's
 // culture. The sell form shows the player's name and balance.
 TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesThroughAndTheHeaderFollows) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     Halvorn::NumberCulture::SetCurrent({','});
@@ -225,7 +225,7 @@ TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesTh
 
 // A bid and a cancel close their popups; the sell confirmation closes on Sell and its message line shows.
 TEST_F(MarketplaceScreensTest, BidCancelAndSellConfirmationCloseOnceAnswered) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     const DevPlayer seller = MakePlayer("closeSeller");
@@ -264,7 +264,7 @@ TEST_F(MarketplaceScreensTest, BidCancelAndSellConfirmationCloseOnceAnswered) {
 // Number fields take only numbers of the culture, and work out the linked value when the player leaves
 // the field, rounded for reading.
 TEST_F(MarketplaceScreensTest, NumberFieldsTakeNumbersAndSettleWhenLeft) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     const DevPlayer seller = MakePlayer("fieldSeller");
@@ -299,7 +299,7 @@ TEST_F(MarketplaceScreensTest, NumberFieldsTakeNumbersAndSettleWhenLeft) {
 
 // Lot rows tell the time left truthfully: a 3-day lot is under 3 days, hours below a day.
 TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     const DevPlayer seller = MakePlayer("timeSeller");
@@ -322,7 +322,7 @@ TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
 
 // The header's coin opens the watch-ad popup, which its "No thanks" closes.
 TEST_F(MarketplaceScreensTest, TheHeadersCoinOpensTheWatchAdPopup) {
-    if (ServiceMissing()) {
+    if (Missing()) {
         return;
     }
     SignInByToken(MakePlayer("adWatcher"), true);

@@ -49,8 +49,8 @@ class ShippedMarketplace : public MarketplaceServiceTest {
     static inline const std::string kTabbed = "Halvorn/Screens/Tabbed/";
 
     void SetUp() override {
-        MarketplaceServiceTest::SetUp();
-        if (ServiceMissing()) {
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
             return;
         }
         std::string pattern =
@@ -60,8 +60,8 @@ class ShippedMarketplace : public MarketplaceServiceTest {
         game::GameManager::ResetToInitialValues();
         engine::Settings& settings = engine::Settings::Current();
         ASSERT_FALSE(settings.LoadDirectory(kContent / "settings"));
-        settings.Set("marketplace.endpoint", service_->BaseUrl() + "/graphql");
-        settings.Set("connectivity.probeUrl", service_->BaseUrl() + "/health");
+        settings.Set("marketplace.endpoint", services_->BaseUrl() + "/graphql");
+        settings.Set("connectivity.probeUrl", services_->BaseUrl() + "/health");
         engine::CloseAppStorage();
         ASSERT_TRUE(engine::OpenAppStorage(root_).Ok());
         engine::SetContentFolder(kContent);
@@ -87,7 +87,7 @@ class ShippedMarketplace : public MarketplaceServiceTest {
     // A new player of the service with `items` units of every item of the game.
     DevPlayer MakePlayer(const std::string& name, int items = 20) {
         std::string problem;
-        std::optional<DevPlayer> player = service_->Player(name, items, problem);
+        std::optional<DevPlayer> player = services_->Player(name, items, problem);
         EXPECT_TRUE(player) << problem;
         return player.value_or(DevPlayer{});
     }

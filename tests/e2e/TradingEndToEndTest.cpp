@@ -20,8 +20,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/LogRow.h"
-#include "tests/e2e/MarketplaceService.h"
-#include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/MarketplaceServiceTest.h"
 
 namespace {
 
@@ -33,13 +32,12 @@ constexpr int kWood = 4;
 
 class Caller final : public engine::Component {};
 
-class TradingEndToEndTest : public testing::Test {
+class TradingEndToEndTest : public e2e::MarketplaceServiceTest {
   protected:
     void SetUp() override {
-        std::string problem;
-        service_ = e2e::MarketplaceService::Start(SKYWARD_SOURCE_DIR, problem);
-        if (!service_) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the marketplace service is not available: " << problem;
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
+            return;
         }
         engine::CloseAppStorage();
         GameManager::ResetToInitialValues();
@@ -57,7 +55,7 @@ class TradingEndToEndTest : public testing::Test {
         b_ = Player("tradeB");
         c_ = Player("tradeC");
         engine::Settings settings;
-        settings.Set("marketplace.endpoint", service_->BaseUrl() + "/graphql");
+        settings.Set("marketplace.endpoint", services_->BaseUrl() + "/graphql");
         settings.Set("marketplace.queryDocuments", SKYWARD_SOURCE_DIR "/content/graphql");
         settings.Set("marketplace.gameId", a_.gameId);
         house_->Configure(settings);
@@ -66,7 +64,7 @@ class TradingEndToEndTest : public testing::Test {
 
     e2e::DevPlayer Player(const std::string& name) {
         std::string problem;
-        auto player = service_->Player(name, 2, problem);
+        auto player = services_->Player(name, 2, problem);
         EXPECT_TRUE(player) << problem;
         return player.value_or(e2e::DevPlayer{});
     }
@@ -125,7 +123,6 @@ class TradingEndToEndTest : public testing::Test {
         return answer && answer->data && answer->data->bid;
     }
 
-    std::unique_ptr<e2e::MarketplaceService> service_;
     engine::HttpClient http_{std::make_shared<engine::CurlTransport>()};
     engine::ScopedHttpClient scopedHttp_{http_};
     engine::HttpPollSystem poll_;

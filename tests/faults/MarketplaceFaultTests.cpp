@@ -35,11 +35,11 @@ int PortOf(const std::string& baseUrl) {
 class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
   protected:
     void SetUp() override {
-        MarketplaceServiceTest::SetUp();
-        if (ServiceMissing()) {
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
             return;
         }
-        proxy_.emplace(PortOf(service_->BaseUrl()));
+        proxy_.emplace(PortOf(services_->BaseUrl()));
         const std::string address = "http://127.0.0.1:" + std::to_string(proxy_->Port());
         previousProbe_ = engine::Settings::Current().GetString("connectivity.probeUrl");
         engine::Settings::Current().Set("connectivity.probeUrl", address + "/health");
@@ -56,7 +56,7 @@ class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
         caller_ = &scene.Get(scene.CreateObject("Caller"))->AddComponent<Caller>();
 
         std::string problem;
-        const auto player = service_->Player("pilot" + std::to_string(++players_), 20, problem);
+        const auto player = services_->Player("pilot" + std::to_string(++players_), 20, problem);
         ASSERT_TRUE(player) << problem;
         player_ = *player;
         engine::Settings settings;
@@ -174,7 +174,7 @@ TEST_F(MarketplaceFaultTest, ServiceDiesBeforeItsAnswerAndComesBack) {
     std::optional<std::optional<::CreateAuction>> answer;
     Begin<::CreateAuction>(answer, [&](auto done) { return house_->CreateAuction(lot, done); });
     ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service never answered";
-    service_->Stop();  // the lot is made; its answer dies with the service
+    services_->Stop();  // the lot is made; its answer dies with the service
     ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer) << "no answer arrived, so the client must not report one";
 
@@ -188,8 +188,8 @@ TEST_F(MarketplaceFaultTest, ServiceDiesBeforeItsAnswerAndComesBack) {
 
     proxy_->HoldAnswers(false);
     std::string problem;
-    ASSERT_TRUE(service_->Restart(problem)) << problem;
-    proxy_->SetUpstreamPort(PortOf(service_->BaseUrl()));
+    ASSERT_TRUE(services_->Restart(problem)) << problem;
+    proxy_->SetUpstreamPort(PortOf(services_->BaseUrl()));
     PressTryAgain();
     EXPECT_FALSE(api_->IsInputBlocked());
     EXPECT_TRUE(Connected());

@@ -50,7 +50,7 @@ std::size_t CountSteps(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Services> Services::Start(std::string& problem) {
+std::unique_ptr<Services> Services::Start(const fs::path& sourceDir, std::string& problem) {
     std::unique_ptr<Services> services(new Services());
     std::string pattern = (fs::temp_directory_path() / "skyward-journeys-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -73,7 +73,7 @@ std::unique_ptr<Services> Services::Start(std::string& problem) {
                                   {"SKYWARD_MARKETPLACE_DEMO", "1"},  // the demo data registers this game
                                   {"SKYWARD_SERVICES_SETTINGS", (services->root_ / "none.json").string()},
                                   {"DATABASE_URL", ""}},
-                                 SKYWARD_SOURCE_DIR, log);
+                                 sourceDir, log);
     if (!started) {
         problem = "node is not available";
         return nullptr;

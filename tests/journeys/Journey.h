@@ -38,8 +38,8 @@ struct DevPlayer {
 // journeys on free loopback ports.
 class Services {
   public:
-    // None (with `problem` set) when node or the services do not come up.
-    static std::unique_ptr<Services> Start(std::string& problem);
+    // Services run from `sourceDir`; none (with `problem` set) when node or the services do not come up.
+    static std::unique_ptr<Services> Start(const std::filesystem::path& sourceDir, std::string& problem);
     ~Services();
 
     const std::string& MarketUrl() const { return market_; }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/ServicesPerSuite.h"
 #include "tests/journeys/Journey.h"
 
 namespace journeys {
@@ -22,24 +22,12 @@ inline const std::string kSignIn = "Halvorn/Screens/SignIn/";
 inline const std::string kSignUp = "Halvorn/Screens/SignUp/";
 inline const std::string kPassword = "Skyward1Salvage";
 
-class Journey : public ::testing::Test {
+class Journey : public e2e::ServicesPerSuite<Services> {
   protected:
-    static void SetUpTestSuite() {
-        std::string problem;
-        services_ = Services::Start(problem).release();
-        if (services_ == nullptr) {
-            problem_ = new std::string(problem);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete services_;
-        services_ = nullptr;
-        delete problem_;
-        problem_ = nullptr;
-    }
     void SetUp() override {
-        if (services_ == nullptr) {
-            SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services are not available: " << *problem_;
+        ServicesPerSuite::SetUp();
+        if (Missing()) {
+            return;
         }
         root_ = fs::temp_directory_path() / ("skyward-journey-" + std::to_string(getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -47,7 +35,6 @@ class Journey : public ::testing::Test {
         fs::create_directories(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
-    bool Missing() const { return IsSkipped() || HasFatalFailure(); }
 
     std::string Email(const std::string& who) const {
         return who + "-" + std::to_string(getpid()) + "@example.com";
@@ -67,8 +54,6 @@ class Journey : public ::testing::Test {
         return first;
     }
 
-    static inline Services* services_ = nullptr;
-    static inline std::string* problem_ = nullptr;
     fs::path root_;
 };
 
