@@ -2,6 +2,7 @@
 // user pool (JourneyTest.h): the splash's spinner, the HUD's pilot and boss bars, the bottom bar after
 // a mission, and autoplay in a real window.
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -129,6 +130,13 @@ TEST_F(Journey, WindowedAutoplayFliesTheMissionToItsEnd) {
     environment.insert(
         environment.end(),
         {{"DISPLAY", display->Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+    // Under the sanitizers: the X11 path loads the display's own libraries (libdbus, the X and GL
+    // drivers), which keep a few allocations until the process ends; the game's own memory is checked
+    // by the headless runs, so leak checking is off for this one window.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment.emplace_back(
+        "ASAN_OPTIONS",
+        (sanitizer != nullptr && *sanitizer != '\0' ? std::string(sanitizer) + ":" : "") + "detect_leaks=0");
     const fs::path shot = fs::path(SKYWARD_JOURNEY_DIR) / "12-windowed-autoplay" / "01-in-flight.png";
     auto game = e2e::ChildProcess::Start(
         SKYWARD_EXECUTABLE,
