@@ -30,6 +30,7 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
 #include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/ServicesRequired.h"
 
 namespace e2e {
@@ -46,8 +47,11 @@ void CountLeaderboard(const GetHighScoresForAllPlayer&) {
     ++leaderboards;
 }
 
-class AccountsEndToEndTest : public ::testing::Test {
+class AccountsEndToEndTest : public EngineFrames<::testing::Test> {
   protected:
+    AccountsEndToEndTest() : EngineFrames(std::chrono::milliseconds(2)) {}
+    engine::Engine& SteppedEngine() override { return engine_; }
+
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "skyward-accounts-game-e2e-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -108,27 +112,6 @@ class AccountsEndToEndTest : public ::testing::Test {
         }
         std::error_code ignored;
         fs::remove_all(root_, ignored);
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine_.Step(1.0 / 60.0);
-        }
-    }
-    // Runs frames until `done` holds; the services answer in their own time, so this waits for them (up
-    // to a generous limit) instead of assuming how long they take.
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (!done() && Clock::now() < deadline) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-    // Frames until the input blocker is down again after a request.
-    bool Settled() {
-        Frames(2);
-        return RunUntil([] { return !Halvorn::APIManager::Instance()->IsInputBlocked(); });
     }
 
     engine::GameObject* Find(const std::string& path) {

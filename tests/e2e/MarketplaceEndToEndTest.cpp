@@ -16,13 +16,12 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
+#include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 
 namespace {
 
 using namespace Halvorn;
-
-constexpr auto kAnswerLimit = std::chrono::seconds(20);
 
 class Caller final : public engine::Component {};
 
@@ -32,8 +31,9 @@ struct ProfileEvents {
     static void OnProfile(const Profile& profile) { balance = profile.data->getMyProfile->balance; }
 };
 
-class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
+class MarketplaceEndToEndTest : public e2e::EngineFrames<e2e::MarketplaceServiceTest> {
   protected:
+    engine::Engine& SteppedEngine() override { return engine_; }
     void SetUp() override {
         ServicesPerSuite::SetUp();
         if (Missing()) {
@@ -73,12 +73,7 @@ class MarketplaceEndToEndTest : public e2e::MarketplaceServiceTest {
     std::optional<Envelope> Run(Start start) {
         std::optional<std::optional<Envelope>> answer;
         caller_->StartTask(start([&answer](const std::optional<Envelope>& envelope) { answer = envelope; }));
-        const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-        while (!answer && std::chrono::steady_clock::now() < deadline) {
-            engine_.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(answer) << "no callback";
+        EXPECT_TRUE(RunUntil([&answer] { return answer.has_value(); })) << "no callback";
         return answer.value_or(std::nullopt);
     }
 
@@ -256,12 +251,8 @@ TEST_F(MarketplaceEndToEndTest, AllOperationsAgainstTheRealService) {
     ASSERT_TRUE(bid && bid->data);
     EXPECT_TRUE(bid->data->bid);
     EXPECT_TRUE(APIManager::Instance()->IsInputBlocked()) << "the profile refresh is under way";
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-    while (APIManager::Instance()->IsInputBlocked() && std::chrono::steady_clock::now() < deadline) {
-        engine_.Step(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_FALSE(APIManager::Instance()->IsInputBlocked()) << "the refresh after the bid ended";
+    EXPECT_TRUE(RunUntil([] { return !APIManager::Instance()->IsInputBlocked(); }))
+        << "the refresh after the bid ended";
     EXPECT_FALSE(APIManager::Instance()->IsDialogShown());
     Events::OnProfileReceived.RemoveListener(onProfile);
     EXPECT_EQ(ProfileEvents::balance, 98.0) << "the refreshed profile shows the bid held from the balance";

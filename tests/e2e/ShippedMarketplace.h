@@ -37,13 +37,13 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/TradeScreens.h"
 #include "marketplace/screens/UIManager.h"
+#include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 
 namespace e2e {
 
-class ShippedMarketplace : public MarketplaceServiceTest {
+class ShippedMarketplace : public EngineFrames<MarketplaceServiceTest> {
   protected:
-    using Clock = std::chrono::steady_clock;
     static inline const std::filesystem::path kContent =
         std::filesystem::path(SKYWARD_SOURCE_DIR) / "content";
     static inline const std::string kTabbed = "Halvorn/Screens/Tabbed/";
@@ -117,32 +117,6 @@ class ShippedMarketplace : public MarketplaceServiceTest {
         ASSERT_TRUE(Shown(kTabbed + "Header")) << "the marketplace did not open";
         Click(kTabbed + tab);
         ASSERT_TRUE(Settled());
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine_.Step(1.0 / 60.0);
-        }
-    }
-    // Runs frames until `done` holds; the service answers in its own time (up to a generous limit).
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!done() && Clock::now() < deadline) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // Frames until the input blocker is down and stays down for a few frames.
-    bool Settled() {
-        for (int quiet = 0; quiet < 5;) {
-            Frames(1);
-            if (!RunUntil([] { return !Halvorn::APIManager::Instance()->IsInputBlocked(); })) {
-                return false;
-            }
-            ++quiet;
-        }
-        return true;
     }
 
     engine::GameObject* Find(const std::string& path) {
@@ -252,6 +226,7 @@ class ShippedMarketplace : public MarketplaceServiceTest {
         return path;
     }
 
+    engine::Engine& SteppedEngine() override { return engine_; }
     Halvorn::UIManager& Shell() { return *Halvorn::UIManager::instance; }
     Halvorn::APIManager& Api() { return *Halvorn::APIManager::Instance(); }
 

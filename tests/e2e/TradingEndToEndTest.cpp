@@ -20,6 +20,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/LogRow.h"
+#include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 
 namespace {
@@ -27,13 +28,13 @@ namespace {
 using namespace Halvorn;
 using game::GameManager;
 
-constexpr auto kAnswerLimit = std::chrono::seconds(20);
 constexpr int kWood = 4;
 
 class Caller final : public engine::Component {};
 
-class TradingEndToEndTest : public e2e::MarketplaceServiceTest {
+class TradingEndToEndTest : public e2e::EngineFrames<e2e::MarketplaceServiceTest> {
   protected:
+    engine::Engine& SteppedEngine() override { return engine_; }
     void SetUp() override {
         ServicesPerSuite::SetUp();
         if (Missing()) {
@@ -70,21 +71,11 @@ class TradingEndToEndTest : public e2e::MarketplaceServiceTest {
     }
     void As(const e2e::DevPlayer& player) { house_->graphApi.SetAccessToken(player.token); }
 
-    // Steps frames until `done` holds or the time limit passes.
-    template <class Done>
-    bool StepUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            engine_.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
     template <class Envelope, class Start>
     std::optional<Envelope> Run(Start start) {
         std::optional<std::optional<Envelope>> answer;
         caller_->StartTask(start([&answer](const std::optional<Envelope>& envelope) { answer = envelope; }));
-        EXPECT_TRUE(StepUntil([&] { return answer.has_value(); })) << "no callback";
+        EXPECT_TRUE(RunUntil([&] { return answer.has_value(); })) << "no callback";
         return answer.value_or(std::nullopt);
     }
     // Lets the game's own requests (started in its next Update) run to their answers.
@@ -137,7 +128,7 @@ TEST_F(TradingEndToEndTest, EarnSellSearchBidOutbidBuyOut) {
     // A's game fetches its totals, earns 8 Wood and pushes them.
     As(a_);
     game_->PlayerResources();
-    ASSERT_TRUE(StepUntil([] { return GameManager::Wood == 2; }))
+    ASSERT_TRUE(RunUntil([] { return GameManager::Wood == 2; }))
         << "the first fetch applies the service's totals";
     game::ResourceVector earned{};
     earned[kWood] = 8;
@@ -193,7 +184,7 @@ TEST_F(TradingEndToEndTest, EarnSellSearchBidOutbidBuyOut) {
 
     // A's game fetches its inventory back; A's log shows the sale with its fee and profit.
     game_->PlayerResources();
-    EXPECT_TRUE(StepUntil([] { return GameManager::Wood == 5; }));
+    EXPECT_TRUE(RunUntil([] { return GameManager::Wood == 5; }));
     const auto logs = Run<::GetMyLogs>([&](auto done) { return house_->GetMyLogs(10, std::nullopt, done); });
     ASSERT_TRUE(logs && logs->data && logs->data->getMyLogs);
     const auto entries = logs->data->getMyLogs->logs.value_or(std::vector<::Logs>{});

@@ -16,6 +16,7 @@
 #include "engine/storage/ContentFolder.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 #include "tests/faults/FaultProxy.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 using namespace Halvorn;
 
-constexpr auto kWaitLimit = std::chrono::seconds(20);
 constexpr const char* kClientTimeoutSeconds = "1";
 
 class Caller final : public engine::Component {};
@@ -32,8 +32,9 @@ int PortOf(const std::string& baseUrl) {
     return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1));
 }
 
-class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
+class MarketplaceFaultTest : public e2e::EngineFrames<e2e::MarketplaceServiceTest> {
   protected:
+    engine::Engine& SteppedEngine() override { return engine_; }
     void SetUp() override {
         ServicesPerSuite::SetUp();
         if (Missing()) {
@@ -73,19 +74,6 @@ class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
         }
     }
 
-    // Steps frames until `done` holds; false when it did not within the limit.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            engine_.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     // Starts one operation on the caller; `answer` is set (to the envelope or to nothing) by its callback.
     template <class Envelope, class Start>
     void Begin(std::optional<std::optional<Envelope>>& answer, Start start) {
@@ -95,7 +83,7 @@ class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
     std::optional<Envelope> Run(Start start) {
         std::optional<std::optional<Envelope>> answer;
         Begin<Envelope>(answer, start);
-        EXPECT_TRUE(StepUntil([&] { return answer.has_value(); })) << "no callback";
+        EXPECT_TRUE(RunUntil([&] { return answer.has_value(); })) << "no callback";
         return answer.value_or(std::nullopt);
     }
 
@@ -136,19 +124,19 @@ class MarketplaceFaultTest : public e2e::MarketplaceServiceTest {
     // which shows the "Try Again" dialog while the service cannot be reached.
     void ReportFailure() {
         api_->CheckConnection();
-        ASSERT_TRUE(StepUntil([&] { return !api_->IsInputBlocked(); }));
+        ASSERT_TRUE(RunUntil([&] { return !api_->IsInputBlocked(); }));
     }
 
     // Presses the dialog's button and waits for the check it starts.
     void PressTryAgain() {
         api_->OkayButton();
-        ASSERT_TRUE(StepUntil([&] { return !api_->IsInputBlocked(); }));
+        ASSERT_TRUE(RunUntil([&] { return !api_->IsInputBlocked(); }));
     }
 
     bool Connected() {
         std::optional<bool> connected;
         caller_->StartTask(api_->CheckInternet([&connected](bool ok) { connected = ok; }));
-        EXPECT_TRUE(StepUntil([&] { return connected.has_value(); }));
+        EXPECT_TRUE(RunUntil([&] { return connected.has_value(); }));
         return connected.value_or(false);
     }
 
@@ -173,9 +161,9 @@ TEST_F(MarketplaceFaultTest, ServiceDiesBeforeItsAnswerAndComesBack) {
     proxy_->HoldAnswers(true);
     std::optional<std::optional<::CreateAuction>> answer;
     Begin<::CreateAuction>(answer, [&](auto done) { return house_->CreateAuction(lot, done); });
-    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service never answered";
+    ASSERT_TRUE(RunUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service never answered";
     services_->Stop();  // the lot is made; its answer dies with the service
-    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer) << "no answer arrived, so the client must not report one";
 
     ReportFailure();
@@ -207,7 +195,7 @@ TEST_F(MarketplaceFaultTest, AnswerSlowerThanTheTimeoutIsAFailureAndTheWorkIsDon
     proxy_->HoldAnswers(true);  // the service answers; the answer is later than the client waits
     const auto late = Run<::CreateAuction>([&](auto done) { return house_->CreateAuction(lot, done); });
     EXPECT_FALSE(late);
-    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service answers, late";
+    ASSERT_TRUE(RunUntil([&] { return proxy_->HeldBytes() > 0; })) << "the service answers, late";
     EXPECT_FALSE(api_->IsDialogShown());
 
     proxy_->HoldAnswers(false);
@@ -220,9 +208,9 @@ TEST_F(MarketplaceFaultTest, ConnectionsCutMidAnswerLeaveTheClientWorking) {
     proxy_->HoldAnswers(true);
     std::optional<std::optional<Profile>> answer;
     Begin<Profile>(answer, [&](auto done) { return house_->GetMyProfile(done); });
-    ASSERT_TRUE(StepUntil([&] { return proxy_->HeldBytes() > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return proxy_->HeldBytes() > 0; }));
     proxy_->SeverAll();
-    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
 
     proxy_->HoldAnswers(false);
