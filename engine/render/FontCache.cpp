@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +38,41 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold, int outline) {
     }
     open_.emplace(key, font);
     return font;
+}
+
+std::string FontCache::CutToWidth(std::string_view text, int pixelSize, bool bold, int width) {
+    TTF_Font* font = Get(pixelSize, bold);
+    const auto fits = [font, width](const std::string& line) {
+        int w = 0;
+        return TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0 && w <= width;
+    };
+    std::string whole(text.substr(0, text.find('\0')));  // SDL_ttf reads up to the first NUL
+    if (font == nullptr || fits(whole)) {
+        return std::string(text);
+    }
+    static const std::string kEllipsis = "\u2026";
+    // The widths grow with the start's length, so the longest start that fits is found by halving.
+    std::vector<std::size_t> ends;  // the byte offsets where a UTF-8 character ends
+    for (std::size_t i = 1; i <= whole.size(); ++i) {
+        if (i == whole.size() || (static_cast<unsigned char>(whole[i]) & 0xC0) != 0x80) {
+            ends.push_back(i);
+        }
+    }
+    std::size_t low = 0;  // this many characters fit (with the ellipsis)
+    std::size_t high = ends.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (fits(whole.substr(0, ends[mid - 1]) + kEllipsis)) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    std::string start = low == 0 ? std::string() : whole.substr(0, ends[low - 1]);
+    while (!start.empty() && start.back() == ' ') {
+        start.pop_back();  // "Long name …" reads as a cut word; "Long name…" does not
+    }
+    return start + kEllipsis;
 }
 
 IoResult<Picture> FontCache::RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -43,6 +44,10 @@ class FontCache {
     // lines aligned to one another by `align`; with an outline, the glyphs grown by that width (drawn
     // under the text as a border). Empty text, a missing face or a text the face cannot render give an
     // error.
+    // `text` when one line of it is at most `width` pixels wide; otherwise its longest start (whole
+    // UTF-8 characters) that fits with "…" after it, or the "…" alone. Without a face, `text` as it is.
+    std::string CutToWidth(std::string_view text, int pixelSize, bool bold, int width);
+
     IoResult<Picture> RenderText(SDL_Renderer* renderer, std::string_view text, int pixelSize, bool bold,
                                  int wrapWidth, int outline = 0, TextAlignment align = TextAlignment::Left);
 

@@ -14,7 +14,8 @@ namespace engine {
 bool TextLabel::KeyChanged() const {
     const RenderedKey& key = renderedKey_;
     return !renderedOnce_ || key.text != Text || key.size != FontSize || key.bold != Bold ||
-           key.wrap != WrapWidth || key.outline != OutlineWidth || key.align != Alignment;
+           key.wrap != WrapWidth || key.outline != OutlineWidth || key.align != Alignment ||
+           key.cutAt != CutAt();
 }
 
 const Texture* TextLabel::Rendered() {
@@ -24,18 +25,20 @@ const Texture* TextLabel::Rendered() {
     }
     if (KeyChanged()) {
         renderedOnce_ = true;
-        renderedKey_ = {Text, FontSize, Bold, WrapWidth, OutlineWidth, Alignment};
+        renderedKey_ = {Text, FontSize, Bold, WrapWidth, OutlineWidth, Alignment, CutAt()};
         measuredCaret_ = kNoCaret;
         rendered_.reset();
         outline_.reset();
         if (!Text.empty()) {
             FontCache& fonts = graphics->Fonts();
+            const std::string shown =
+                CutAt() > 0 ? fonts.CutToWidth(Text, FontSize, Bold, int(CutAt())) : Text;
             if (IoResult<Picture> made =
-                    fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold, WrapWidth, 0, Alignment)) {
+                    fonts.RenderText(graphics->Renderer(), shown, FontSize, Bold, WrapWidth, 0, Alignment)) {
                 rendered_ = made.Value();
             }
             if (OutlineWidth > 0) {
-                if (IoResult<Picture> ring = fonts.RenderText(graphics->Renderer(), Text, FontSize, Bold,
+                if (IoResult<Picture> ring = fonts.RenderText(graphics->Renderer(), shown, FontSize, Bold,
                                                               WrapWidth, OutlineWidth, Alignment)) {
                     outline_ = ring.Value();
                 }
@@ -145,7 +148,8 @@ void RegisterTextLabel(ComponentRegistry& registry) {
             .Field("WrapWidth", &TextLabel::WrapWidth)
             .Field("Size", &TextLabel::Size)
             .Field("OutlineWidth", &TextLabel::OutlineWidth)
-            .Field("OutlineColor", &TextLabel::OutlineColor);
+            .Field("OutlineColor", &TextLabel::OutlineColor)
+            .Field("Ellipsis", &TextLabel::Ellipsis);
         DeclareRendererFields(f);
     });
 }

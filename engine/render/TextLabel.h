@@ -26,6 +26,9 @@ class TextLabel : public Renderer {
     Vec2 Size;
     std::int32_t OutlineWidth = 0;  // pixels of border around the glyphs, for text over pictures
     engine::Color OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // One line wider than the box (Size) is cut to fit it and ends with "…" (a player's name beside
+    // buttons); Text keeps the whole.
+    bool Ellipsis = false;
 
     TextLabel() : Renderer(DrawLayer::Ui) {}
 
@@ -66,9 +69,12 @@ class TextLabel : public Renderer {
         std::int32_t wrap = 0;
         std::int32_t outline = 0;
         TextAlignment align = TextAlignment::Center;
+        float cutAt = 0;  // the box width an ellipsis label is cut to, 0 when it is not cut
         friend bool operator==(const RenderedKey&, const RenderedKey&) = default;
     };
     bool KeyChanged() const;
+    // The width the text is cut to: the box's with Ellipsis on one line, else 0 (not cut).
+    float CutAt() const { return Ellipsis && WrapWidth <= 0 && Size.x > 0 ? Size.x : 0.0f; }
 
     Picture rendered_;
     Picture outline_;

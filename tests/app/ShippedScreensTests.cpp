@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/TokenSignIn.h"
+#include "marketplace/screens/UIManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawView.h"
@@ -102,6 +103,28 @@ TEST_F(ShippedScreens, ResourcesButtonShowsLoadingThenTheMarketplaceInventory) {
     EXPECT_EQ(Label("UI/Resources/Row4/Count"), "012");
     EXPECT_EQ(Label("UI/Resources/Row9/Count"), "003");
     EXPECT_EQ(game::GameManager::Wood, 12);
+}
+
+// A long player name in the marketplace's header is cut to its box with an ellipsis: it stops short of
+// the leaderboard button beside it, and the whole name is still the label's text.
+TEST_F(ShippedScreens, ALongPlayerNameStopsShortOfTheHeadersButtons) {
+    const std::string name = "captain-of-the-long-skyward-salvage-name";
+    Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
+    game::GameManager::AccessToken = "token-1";
+    AnswerGraphQL("getMyProfile", {{"data", {{"getMyProfile", {{"id", "player-1"}, {"name", name}}}}}});
+    Halvorn::UIManager::instance->OpenTabPanel();  // signed in: the marketplace opens on its tabs
+    GoHome();
+    Click("UI/BottomBar/Button3");
+    StepFrames(10);
+    const std::string header = "Halvorn/Screens/Tabbed/Header/";
+    ASSERT_TRUE(Active(header + "UserName"));
+    EXPECT_EQ(Label(header + "UserName"), name);
+    DrawFrame();  // lays the label's text out
+    const engine::ScreenRect drawn = TextRect(header + "UserName");
+    EXPECT_GT(drawn.width, 100.0f);
+    EXPECT_LE(drawn.Right(), ImageRect(header + "LeaderboardButton").x - 8);
+    EXPECT_GE(drawn.x, ImageRect(header + "ProfileButton").Right());
+    KeepScreenshot("header-long-name");
 }
 
 // Going home from any screen leaves no bottom-bar button lit: home has no button of its own.

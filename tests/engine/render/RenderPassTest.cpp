@@ -1,11 +1,13 @@
 // The render pass on a headless canvas: what lands where, in which order, with fills, text and clips;
 // and screenshots written as PNG.
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "HeadlessDisplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -262,6 +264,61 @@ TEST_F(RenderPassTest, TextLabelAlignsInsideItsBox) {
     const CanvasPixels right = DrawFrame();
     EXPECT_EQ(CountLitPixels(right, leftQuarter), 0);
     EXPECT_GT(CountLitPixels(right, rightQuarter), 20);
+}
+
+// A line wider than its width is cut at a whole character and ends with the ellipsis; one that fits,
+// and any text without a face, are kept whole.
+TEST_F(RenderPassTest, TextsAreCutToAWidthAtWholeCharactersWithAnEllipsis) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::string shown;  // empty: a start of the text and the ellipsis, no wider than the width
+    };
+    const std::string ellipsis = "\u2026";
+    const std::vector<Case> cases = {
+        {"fits", "Pilot", 200, "Pilot"},
+        {"empty", "", 10, ""},
+        {"long ascii", "escplayer-with-a-very-long-name-2026", 160, ""},
+        {"long accented", "\u00c5s\u00f8\u00e6\u00e9\u00c5s\u00f8\u00e6\u00e9\u00c5s\u00f8\u00e6\u00e9", 60,
+         ""},
+        {"space before the cut", "Ann B                                        x", 80, ""},
+        {"nothing fits", "Wide", 1, ellipsis},
+    };
+    FontCache& fonts = GetGraphics().Fonts();
+    TTF_Font* font = fonts.Get(28, true);
+    ASSERT_NE(font, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = fonts.CutToWidth(c.text, 28, true, c.width);
+        if (!c.shown.empty() || c.text.empty()) {
+            EXPECT_EQ(cut, c.shown);
+            continue;
+        }
+        ASSERT_GT(cut.size(), ellipsis.size());
+        ASSERT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis);
+        const std::string start = cut.substr(0, cut.size() - ellipsis.size());
+        EXPECT_EQ(c.text.rfind(start, 0), 0u) << cut;
+        EXPECT_NE(start.back(), ' ');
+        const unsigned char next = static_cast<unsigned char>(c.text[start.size()]);
+        EXPECT_NE(next & 0xC0, 0x80) << "cut inside a character: " << cut;
+        int width = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, cut.c_str(), &width, nullptr), 0);
+        EXPECT_LE(width, c.width);
+    }
+}
+
+// An ellipsis label draws inside its box whatever its text; its Text stays whole.
+TEST_F(RenderPassTest, AnEllipsisLabelDrawsOnlyInsideItsBox) {
+    TextLabel& label = AddLabel("a-player-name-far-too-long-for-the-header-box", 30);
+    label.Alignment = TextAlignment::Left;
+    const ScreenRect rightOfBox{470, 450, 70, 60};
+    EXPECT_GT(CountLitPixels(DrawFrame(), rightOfBox), 20) << "without Ellipsis the text runs out";
+    label.Ellipsis = true;
+    const CanvasPixels cut = DrawFrame();
+    EXPECT_EQ(CountLitPixels(cut, rightOfBox), 0);
+    EXPECT_GT(CountLitPixels(cut, {70, 450, 400, 60}), 100);
+    EXPECT_EQ(label.Text, "a-player-name-far-too-long-for-the-header-box");
 }
 
 // A wrapped block's short last line stands where the label's alignment says, not always at the left.
