@@ -16,6 +16,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
+#include "tests/e2e/ClientScene.h"
 #include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 using namespace Halvorn;
 
-class Caller final : public engine::Component {};
+using e2e::Caller;
 
 // The balance carried by the last profile event.
 struct ProfileEvents {
@@ -39,16 +40,9 @@ class MarketplaceEndToEndTest : public e2e::EngineFrames<e2e::MarketplaceService
         if (Missing()) {
             return;
         }
-        engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
-        engine_.AddSystem(poll_);
-        engine::Scene& scene = engine_.ResetScene();
-        const engine::ObjectHandle apiObject = scene.CreateObject("APIManager");
-        APIManager& api = scene.Get(apiObject)->AddComponent<APIManager>();
-        api.raycastBlocker = engine::ObjectRef(scene, scene.CreateObject("Blocker"));
-        api.errorDialog = engine::ObjectRef(scene, scene.CreateObject("Dialog"));
-        api.errorDialog->SetActive(false);
-        house_ = &scene.Get(scene.CreateObject("AuctionHouse"))->AddComponent<AuctionHouse>();
-        caller_ = &scene.Get(scene.CreateObject("Caller"))->AddComponent<Caller>();
+        const e2e::ClientScene client = e2e::MakeClientScene(engine_, poll_);
+        house_ = client.house;
+        caller_ = client.caller;
     }
 
     void Configure(const e2e::DevPlayer& player) {

@@ -20,6 +20,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/LogRow.h"
+#include "tests/e2e/ClientScene.h"
 #include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 
@@ -30,7 +31,7 @@ using game::GameManager;
 
 constexpr int kWood = 4;
 
-class Caller final : public engine::Component {};
+using e2e::Caller;
 
 class TradingEndToEndTest : public e2e::EngineFrames<e2e::MarketplaceServiceTest> {
   protected:
@@ -42,15 +43,10 @@ class TradingEndToEndTest : public e2e::EngineFrames<e2e::MarketplaceServiceTest
         }
         engine::CloseAppStorage();
         GameManager::ResetToInitialValues();
-        engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
-        engine_.AddSystem(poll_);
-        engine::Scene& scene = engine_.ResetScene();
-        APIManager& api = scene.Get(scene.CreateObject("APIManager"))->AddComponent<APIManager>();
-        api.raycastBlocker = engine::ObjectRef(scene, scene.CreateObject("Blocker"));
-        api.errorDialog = engine::ObjectRef(scene, scene.CreateObject("Dialog"));
-        api.errorDialog->SetActive(false);
-        house_ = &scene.Get(scene.CreateObject("AuctionHouse"))->AddComponent<AuctionHouse>();
-        caller_ = &scene.Get(scene.CreateObject("Caller"))->AddComponent<Caller>();
+        const e2e::ClientScene client = e2e::MakeClientScene(engine_, poll_);
+        house_ = client.house;
+        caller_ = client.caller;
+        engine::Scene& scene = engine_.GetScene();
         game_ = &scene.Get(scene.CreateObject("Game"))->AddComponent<game::GamePlayManager>();
         a_ = Player("tradeA");
         b_ = Player("tradeB");

@@ -16,6 +16,7 @@
 #include "engine/storage/ContentFolder.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "tests/e2e/ClientScene.h"
 #include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
 #include "tests/faults/FaultProxy.h"
@@ -26,7 +27,7 @@ using namespace Halvorn;
 
 constexpr const char* kClientTimeoutSeconds = "1";
 
-class Caller final : public engine::Component {};
+using e2e::Caller;
 
 int PortOf(const std::string& baseUrl) {
     return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1));
@@ -45,16 +46,11 @@ class MarketplaceFaultTest : public e2e::EngineFrames<e2e::MarketplaceServiceTes
         previousProbe_ = engine::Settings::Current().GetString("connectivity.probeUrl");
         engine::Settings::Current().Set("connectivity.probeUrl", address + "/health");
 
-        engine::SetContentFolder(SKYWARD_SOURCE_DIR "/content");
-        engine_.AddSystem(poll_);
-        engine::Scene& scene = engine_.ResetScene();
-        api_ = &scene.Get(scene.CreateObject("APIManager"))->AddComponent<APIManager>();
-        api_->raycastBlocker = engine::ObjectRef(scene, scene.CreateObject("Blocker"));
-        api_->errorDialog = engine::ObjectRef(scene, scene.CreateObject("Dialog"));
-        api_->errorDialog->SetActive(false);
+        const e2e::ClientScene client = e2e::MakeClientScene(engine_, poll_);
+        api_ = client.api;
         api_->raycastBlocker->SetActive(false);
-        house_ = &scene.Get(scene.CreateObject("AuctionHouse"))->AddComponent<AuctionHouse>();
-        caller_ = &scene.Get(scene.CreateObject("Caller"))->AddComponent<Caller>();
+        house_ = client.house;
+        caller_ = client.caller;
 
         std::string problem;
         const auto player = services_->Player("pilot" + std::to_string(++players_), 20, problem);
