@@ -54,8 +54,7 @@ void BuyItem::Show(const Auction& lot, AuctionList list, UtcTime now) {
     if (list == AuctionList::Buy) {
         describe = [self] {
             if (BuyItem* row = self.Get(); row != nullptr && row->lot_.gameItem) {
-                ItemDescPopup::Show(row->lot_.gameItem->description.value_or(""),
-                                    row->lot_.gameItem->itemId.value_or(""));
+                ItemDescPopup::Show(DescribedItemOf(*row, row->lot_.gameItem));
             }
         };
     }

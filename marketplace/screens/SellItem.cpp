@@ -14,12 +14,16 @@ bool SellItem::Show(const Inventory& holding) {
     holding_ = holding;
     LoadRowPicture(*this, holding.gameItem ? holding.gameItem->itemId : std::nullopt,
                    holding.gameItem ? holding.gameItem->imageUrl : std::nullopt);
-    const std::string description = holding.gameItem ? holding.gameItem->description.value_or("") : "";
     SetLabel(itemNameText, holding.gameItem ? holding.gameItem->itemName.value_or("") : "");
     SetLabel(availableText, std::to_string(holding.ItemCount));
-    const std::string itemId = holding.gameItem ? holding.gameItem->itemId.value_or("") : "";
-    BindButton(itemImageButton, [description, itemId] { ItemDescPopup::Show(description, itemId); });
-    BindButton(itemNameButton, [description, itemId] { ItemDescPopup::Show(description, itemId); });
+    // Read when clicked: a downloaded picture arrives after the row is shown.
+    const auto describe = [self = RefTo(*this)] {
+        if (SellItem* row = self.Get()) {
+            ItemDescPopup::Show(DescribedItemOf(*row, row->holding_.gameItem));
+        }
+    };
+    BindButton(itemImageButton, describe);
+    BindButton(itemNameButton, describe);
     BindButton(sellButton, [self = RefTo(*this)] {
         SellItem* row = self.Get();
         SellItemPanel* form = SharedPopup<SellItemPanel>(&UIManager::sellItemPanel);

@@ -114,7 +114,9 @@ void RegisterTradeScreenComponents(engine::ComponentRegistry& registry) {
             .Field("totalQuantityInputField", &BidPopup::totalQuantityInputField);
     });
     registry.Register<ItemDescPopup>("ItemDescPopup", [](engine::Fields<ItemDescPopup>& f) {
-        f.Field("descriptionText", &ItemDescPopup::descriptionText)
+        f.Field("nameText", &ItemDescPopup::nameText)
+            .Field("itemImage", &ItemDescPopup::itemImage)
+            .Field("descriptionText", &ItemDescPopup::descriptionText)
             .Field("priceChart", &ItemDescPopup::priceChart);
     });
     registry.Register<ProfilePopup>("ProfilePopup", [](engine::Fields<ProfilePopup>& f) {

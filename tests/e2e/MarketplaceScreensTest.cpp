@@ -320,6 +320,45 @@ TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
     EXPECT_EQ(TextBelow(LotOf(seller), "Expiration"), "Less than 6 Hours");
 }
 
+// The item-description popup, opened from a row's picture or name, heads the description with the
+// item's name and the picture its row shows.
+TEST_F(MarketplaceScreensTest, TheItemDescriptionShowsTheItemsNameAndPicture) {
+    if (Missing()) {
+        return;
+    }
+    struct Case {
+        const char* name;
+        std::string tab;
+        std::string rows;
+        std::string button;  // below the row
+    };
+    const std::vector<Case> cases = {
+        {"buy row picture", "BuyTab", kBuyRows, "Icon"},
+        {"buy row name", "BuyTab", kBuyRows, "ItemName"},
+        {"sell row picture", "SellTab", kSellRows, "Icon"},
+        {"sell row name", "SellTab", kSellRows, "ItemName"},
+    };
+    const DevPlayer seller = MakePlayer("describedSeller");
+    const DevPlayer buyer = MakePlayer("describedBuyer");
+    LotOnSale(seller, buyer, true);
+    const std::string popup = kScreens + "ItemDescPopup/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenMarketTab(c.tab);
+        engine::GameObject& row =
+            c.tab == "BuyTab" ? LotOf(seller) : AwaitRow(c.rows, "ItemName/Caption", "Plane Engine");
+        ClickBelow(row, c.button);
+        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(Shown(popup));
+        EXPECT_EQ(Text(popup + "Name"), "Plane Engine");
+        EXPECT_EQ(Must(popup + "Picture").GetComponent<engine::Image>()->Sprite.name,
+                  "resource_00_plane_engine");
+        EXPECT_FALSE(Text(popup + "Description").empty());
+        Click(popup + "Close");
+        EXPECT_FALSE(Shown(popup));
+    }
+}
+
 // The header's coin opens the watch-ad popup, which its "No thanks" closes.
 TEST_F(MarketplaceScreensTest, TheHeadersCoinOpensTheWatchAdPopup) {
     if (Missing()) {

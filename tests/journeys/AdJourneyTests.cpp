@@ -174,7 +174,7 @@ TEST_F(AdJourney, EscapeClosesEachMarketplacePopup) {
     fs::path sellerToken;
     fs::path playerToken;
     const DevPlayer seller = TokenPlayer("escseller", sellerToken);
-    const DevPlayer player = TokenPlayer("escplayer", playerToken);
+    const DevPlayer player = TokenPlayer("escape-popups-player", playerToken);
     ASSERT_TRUE(PostLot(seller, kAluminium, 1, 1, 3));
     ASSERT_TRUE(PostLot(player, kAluminium, 1, 1, 4));
     const std::string buyTab =
