@@ -8,7 +8,6 @@ password, change password) the FormReset that makes it open clean. The rest of t
 what it owns, in place, so running it again changes nothing. It then runs key_buttons.py, which marks
 the panel's Enter and Escape buttons. Run it after editing: `python3 tools/scene/account_panels.py`.
 """
-import json
 import os
 import sys
 
@@ -171,12 +170,7 @@ def build(template):
 
 
 def main():
-    with open(TEMPLATE) as f:
-        template = json.load(f)
-    with open(TEMPLATE, "w") as f:
-        json.dump(build(template), f, indent=1)
-        f.write("\n")
-    key_buttons.main()
+    key_buttons.rewrite_and_mark(TEMPLATE, build)
 
 
 if __name__ == "__main__":

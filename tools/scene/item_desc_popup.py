@@ -5,7 +5,6 @@ fields that point at them. The rest of the template (box, price chart, close but
 this tool replaces only what it owns, in place, so running it again changes nothing. It then runs
 key_buttons.py. Run it after editing: `python3 tools/scene/item_desc_popup.py`.
 """
-import json
 import os
 import sys
 
@@ -45,12 +44,7 @@ def build(template):
 
 
 def main():
-    with open(TEMPLATE) as f:
-        template = json.load(f)
-    with open(TEMPLATE, "w") as f:
-        json.dump(build(template), f, indent=1)
-        f.write("\n")
-    key_buttons.main()
+    key_buttons.rewrite_and_mark(TEMPLATE, build)
 
 
 if __name__ == "__main__":

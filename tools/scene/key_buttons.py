@@ -64,15 +64,28 @@ def mark(roots, table):
         sys.exit("no button at " + ", ".join(missing))
 
 
+def rewrite(path, build):
+    """Reads the template at `path`, writes back what `build` makes of it (in the templates' layout)."""
+    with open(path) as f:
+        data = json.load(f)
+    data = build(data)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def rewrite_and_mark(path, build):
+    """A template tool's run: the template at `path` rewritten by `build`, then the key marks set again."""
+    rewrite(path, build)
+    main()
+
+
 def main():
     for name, table in TEMPLATE_KEYS.items():
-        path = os.path.join(CONTENT, "templates", name + ".json")
-        with open(path) as f:
-            data = json.load(f)
-        mark([data], table)
-        with open(path, "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
+        def marked(data, table=table):
+            mark([data], table)
+            return data
+        rewrite(os.path.join(CONTENT, "templates", name + ".json"), marked)
 
 
 if __name__ == "__main__":
