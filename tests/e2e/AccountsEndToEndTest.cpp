@@ -32,6 +32,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/ServicesRequired.h"
+#include "tests/e2e/ShippedScene.h"
 
 namespace e2e {
 namespace {
@@ -39,7 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kContent = fs::path(SKYWARD_SOURCE_DIR) / "content";
 const std::string kMarket = "Halvorn/Screens/";
 
 int leaderboards = 0;
@@ -87,19 +87,8 @@ class AccountsEndToEndTest : public EngineFrames<::testing::Test> {
             SKIP_OR_FAIL_WITHOUT_SERVICES() << "the services did not come up";
         }
 
-        engine::Settings& settings = engine::Settings::Current();
-        ASSERT_FALSE(settings.LoadDirectory(kContent / "settings"));
-        settings.Set("marketplace.endpoint", *market_ + "/graphql");
-        settings.Set("connectivity.probeUrl", *market_ + "/health");
-        settings.Set("userpool.endpoint", *pool_ + "/");
-        ASSERT_TRUE(engine::OpenAppStorage(root_ / "game").Ok());
-        engine::SetContentFolder(kContent);
-        ASSERT_TRUE(engine::AnimationLibrary::Current().LoadFolder(kContent / "animations").Ok());
-        engine_.AddSystem(http_);
-        app::RegisterAllComponents(engine_.Registry());
-        const engine::ContentStatus loaded =
-            engine_.LoadContent(kContent / "templates", kContent / "scene" / "Main.json");
-        ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message();
+        ASSERT_NO_FATAL_FAILURE(LoadShippedScene(engine_, http_, root_ / "game", *market_,
+                                                 {{"userpool.endpoint", *pool_ + "/"}}));
         Frames(2);
     }
 

@@ -39,13 +39,12 @@
 #include "marketplace/screens/UIManager.h"
 #include "tests/e2e/EngineFrames.h"
 #include "tests/e2e/MarketplaceServiceTest.h"
+#include "tests/e2e/ShippedScene.h"
 
 namespace e2e {
 
 class ShippedMarketplace : public EngineFrames<MarketplaceServiceTest> {
   protected:
-    static inline const std::filesystem::path kContent =
-        std::filesystem::path(SKYWARD_SOURCE_DIR) / "content";
     static inline const std::string kTabbed = "Halvorn/Screens/Tabbed/";
 
     void SetUp() override {
@@ -58,19 +57,7 @@ class ShippedMarketplace : public EngineFrames<MarketplaceServiceTest> {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         game::GameManager::ResetToInitialValues();
-        engine::Settings& settings = engine::Settings::Current();
-        ASSERT_FALSE(settings.LoadDirectory(kContent / "settings"));
-        settings.Set("marketplace.endpoint", services_->BaseUrl() + "/graphql");
-        settings.Set("connectivity.probeUrl", services_->BaseUrl() + "/health");
-        engine::CloseAppStorage();
-        ASSERT_TRUE(engine::OpenAppStorage(root_).Ok());
-        engine::SetContentFolder(kContent);
-        ASSERT_TRUE(engine::AnimationLibrary::Current().LoadFolder(kContent / "animations").Ok());
-        engine_.AddSystem(http_);
-        app::RegisterAllComponents(engine_.Registry());
-        const engine::ContentStatus loaded =
-            engine_.LoadContent(kContent / "templates", kContent / "scene" / "Main.json");
-        ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message();
+        ASSERT_NO_FATAL_FAILURE(LoadShippedScene(engine_, http_, root_, services_->BaseUrl()));
         Frames(2);
     }
 
