@@ -21,6 +21,14 @@ def _soft_shadow(c, contours, dx=4, dy=5, blur=2):
                  for x, y in contour] for contour in contours], solid((0.0, 0.0, 0.0, 0.32 / (blur + 1))))
 
 
+def _rough_outline(cx, cy, rx, ry, points, least, spread, rng):
+    """A closed outline of `points` (an even number) corners round (cx, cy): each corner's radius is rx (across) or ry
+    (down) times least plus a random part of spread, so rocks and ice come out irregular."""
+    half = points // 2
+    return [(cx + rx * (least + spread * rng.random()) * math.cos(a * math.pi / half),
+             cy + ry * (least + spread * rng.random()) * math.sin(a * math.pi / half)) for a in range(points)]
+
+
 def _palm(c, x, y, r, rng):
     """A palm crown: fronds radiating from the centre."""
     for k in range(7):
@@ -57,8 +65,7 @@ def boat():
 def lighthouse_rock():
     c = Canvas(132, 132)
     rng = random.Random(71)
-    rock = [(66 + 52 * (0.8 + 0.2 * rng.random()) * math.cos(a * math.pi / 8),
-             66 + 46 * (0.8 + 0.2 * rng.random()) * math.sin(a * math.pi / 8)) for a in range(16)]
+    rock = _rough_outline(66, 66, 52, 46, 16, 0.8, 0.2, rng)
     c.fill([[(x + 6, y + 6) for x, y in rock]], solid((1, 1, 1, 0.35)))  # surf
     c.fill([rock], linear((14, 14), (118, 118), [(0.0, rgb("#a09a8a")), (1.0, rgb("#5a5448"))]))
     c.fill([shapes.circle(70, 62, 20)], solid(SHADOW))
@@ -133,8 +140,7 @@ def lake_jetty():
 def iceberg():
     c = Canvas(140, 120)
     rng = random.Random(74)
-    berg = [(70 + 58 * (0.7 + 0.3 * rng.random()) * math.cos(a * math.pi / 7),
-             60 + 48 * (0.7 + 0.3 * rng.random()) * math.sin(a * math.pi / 7)) for a in range(14)]
+    berg = _rough_outline(70, 60, 58, 48, 14, 0.7, 0.3, rng)
     c.fill([[(x * 1.06 - 4, y * 1.08 - 5) for x, y in berg]], solid(rgb("#7ab8d8", 0.6)))  # under water
     _soft_shadow(c, [berg], 5, 6, 3)
     c.fill([berg], linear((12, 12), (128, 108), [(0.0, rgb("#ffffff")), (0.6, rgb("#d8eef8")),
