@@ -125,9 +125,6 @@ class MarketplaceScreensTest : public ShippedMarketplace {
 };
 
 TEST_F(MarketplaceScreensTest, PostingAnAuctionOpensMyAuctionsWithTheLotAndLeavesTheScreensUsable) {
-    if (Missing()) {
-        return;
-    }
     SignInByToken(MakePlayer("poster"), true);
     PostLot("Plane Engine", "5", "10", "5");
     ASSERT_TRUE(Settled()) << "the input blocker stays up after posting";
@@ -142,9 +139,6 @@ TEST_F(MarketplaceScreensTest, PostingAnAuctionOpensMyAuctionsWithTheLotAndLeave
 }
 
 TEST_F(MarketplaceScreensTest, SellerNameAndProfileButtonOpenFilledProfilesThatCloseAsPopups) {
-    if (Missing()) {
-        return;
-    }
     const DevPlayer seller = MakePlayer("profileSeller");
     const DevPlayer buyer = MakePlayer("profileBuyer");
     engine::GameObject& lot = LotOnSale(seller, buyer, true);
@@ -183,9 +177,6 @@ TEST_F(MarketplaceScreensTest, SellerNameAndProfileButtonOpenFilledProfilesThatC
 // balance covers goes through, the popup closes, and the header shows the new balance in the player's
 // culture. The sell form shows the player's name and balance.
 TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesThroughAndTheHeaderFollows) {
-    if (Missing()) {
-        return;
-    }
     Halvorn::NumberCulture::SetCurrent({','});
     const DevPlayer seller = MakePlayer("tokenSeller");
     const DevPlayer buyer = MakePlayer("tokenBuyer");
@@ -225,9 +216,6 @@ TEST_F(MarketplaceScreensTest, WithNoProfileHeldYetABuyoutTheBalanceCoversGoesTh
 
 // A bid and a cancel close their popups; the sell confirmation closes on Sell and its message line shows.
 TEST_F(MarketplaceScreensTest, BidCancelAndSellConfirmationCloseOnceAnswered) {
-    if (Missing()) {
-        return;
-    }
     const DevPlayer seller = MakePlayer("closeSeller");
     const DevPlayer buyer = MakePlayer("closeBuyer");
     engine::GameObject& lot = LotOnSale(seller, buyer, true);
@@ -264,9 +252,6 @@ TEST_F(MarketplaceScreensTest, BidCancelAndSellConfirmationCloseOnceAnswered) {
 // Number fields take only numbers of the culture, and work out the linked value when the player leaves
 // the field, rounded for reading.
 TEST_F(MarketplaceScreensTest, NumberFieldsTakeNumbersAndSettleWhenLeft) {
-    if (Missing()) {
-        return;
-    }
     const DevPlayer seller = MakePlayer("fieldSeller");
     const DevPlayer buyer = MakePlayer("fieldBuyer");
     engine::GameObject& lot = LotOnSale(seller, buyer, true);
@@ -299,9 +284,6 @@ TEST_F(MarketplaceScreensTest, NumberFieldsTakeNumbersAndSettleWhenLeft) {
 
 // Lot rows tell the time left truthfully: a 3-day lot is under 3 days, hours below a day.
 TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
-    if (Missing()) {
-        return;
-    }
     const DevPlayer seller = MakePlayer("timeSeller");
     const DevPlayer buyer = MakePlayer("timeBuyer");
     engine::GameObject& lot = LotOnSale(seller, buyer, true, 1);
@@ -323,9 +305,6 @@ TEST_F(MarketplaceScreensTest, LotRowsShowTheTimeLeftAndTheItemsPicture) {
 // The item-description popup, opened from a row's picture or name, heads the description with the
 // item's name and the picture its row shows.
 TEST_F(MarketplaceScreensTest, TheItemDescriptionShowsTheItemsNameAndPicture) {
-    if (Missing()) {
-        return;
-    }
     struct Case {
         const char* name;
         std::string tab;
@@ -361,9 +340,6 @@ TEST_F(MarketplaceScreensTest, TheItemDescriptionShowsTheItemsNameAndPicture) {
 
 // The header's coin opens the watch-ad popup, which its "No thanks" closes.
 TEST_F(MarketplaceScreensTest, TheHeadersCoinOpensTheWatchAdPopup) {
-    if (Missing()) {
-        return;
-    }
     SignInByToken(MakePlayer("adWatcher"), true);
     OpenMarketTab("HomeTab");
     Click(kTabbed + "Header/CoinIcon");

@@ -110,9 +110,6 @@ std::vector<Step> WatchAnAd(const std::string& name, const std::string& balanceA
 // balance, and the header shows it; a second ad right after pays once more, and so does the second ad
 // network's first.
 TEST_F(AdJourney, RewardedAdsFromTheMarketplacePayEachTime) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("watcher");
     MakeAccount(email);
     std::vector<Step> steps = Then(SignIn(email, kPassword),
@@ -136,9 +133,6 @@ TEST_F(AdJourney, RewardedAdsFromTheMarketplacePayEachTime) {
 // buyout the balance covers goes through, the lot leaves the list, the popup closes and the header
 // follows.
 TEST_F(AdJourney, SignedInByTokenFileABuyoutTheBalanceCoversGoesThrough) {
-    if (Missing()) {
-        return;
-    }
     fs::path sellerToken;
     fs::path buyerToken;
     const DevPlayer seller = TokenPlayer("tokenseller", sellerToken);
@@ -168,9 +162,6 @@ struct EscapeCase {
 };
 
 TEST_F(AdJourney, EscapeClosesEachMarketplacePopup) {
-    if (Missing()) {
-        return;
-    }
     fs::path sellerToken;
     fs::path playerToken;
     const DevPlayer seller = TokenPlayer("escseller", sellerToken);

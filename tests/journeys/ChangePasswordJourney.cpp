@@ -44,9 +44,6 @@ std::string Dots(std::size_t count) {
 }
 
 TEST_F(Journey, ChangePasswordThenSignInWithTheNewOne) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("changer");
     MakeAccount(email);
     const std::vector<Step> steps = {

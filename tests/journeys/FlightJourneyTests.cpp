@@ -24,9 +24,6 @@ std::string LocalPart(const std::string& email) {
 // after the win lights no button of the bottom bar. Then the autopilot flies mission 10 while the steps
 // watch: the mini boss's bar, then the main boss's in its place, each named and draining.
 TEST_F(Journey, FlightScreensFollowThePilotAndTheBosses) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("flyer");
     MakeAccount(email);
     std::string unlit;
@@ -112,9 +109,6 @@ class VirtualDisplay {
 // being cut short at the start or covered by the splash. A mission in a window takes its minute of
 // real time.
 TEST_F(Journey, WindowedAutoplayFliesTheMissionToItsEnd) {
-    if (Missing()) {
-        return;
-    }
     std::string problem;
     const std::unique_ptr<VirtualDisplay> display = VirtualDisplay::Start(root_, problem);
     if (display == nullptr) {

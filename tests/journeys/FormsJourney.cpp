@@ -21,9 +21,6 @@ std::string Clean(const std::string& panel, const std::vector<std::string>& fiel
 }
 
 TEST_F(Journey, AccountFormsOpenCleanAndTheCaretStandsAlone) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("forms");
     MakeAccount(email);
     const std::vector<Step> steps = {

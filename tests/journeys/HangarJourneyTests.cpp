@@ -39,9 +39,6 @@ std::vector<std::string> PrintedAll(const GameRun& run, const std::string& path)
 // the player's own plane, buying nothing) buy the second plane, the Kestrel, and its first fire-power
 // upgrade; the next start finds the Kestrel owned and flown, at the level it was upgraded to.
 TEST_F(Journey, HangarBuysAPlaneAndAnUpgradeThatTheNextStartFinds) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("hangar");
     MakeAccount(email);
     PlayGame("3-hangar-1-sign-in", "game",
@@ -125,9 +122,6 @@ TEST_F(Journey, HangarBuysAPlaneAndAnUpgradeThatTheNextStartFinds) {
 // and on the sign-in panel (the first screen, nothing behind it) keeps the player there with what
 // they typed.
 TEST_F(Journey, BackArrowAndEscapeGoBack) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("back");
     MakeAccount(email);
     const std::vector<Step> steps = {

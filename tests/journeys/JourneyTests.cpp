@@ -15,9 +15,6 @@ namespace {
 // wrong password and an unknown e-mail stay on the sign-in panel with their message, and the right
 // ones reach home.
 TEST_F(Journey, FirstStartSignsUpConfirmsAndSignsIn) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("first");
     const std::vector<Step> steps = {
         {"splash", "", "wait:shown:Halvorn/Screens/Splash/ContinueButton"},
@@ -53,9 +50,6 @@ TEST_F(Journey, FirstStartSignsUpConfirmsAndSignsIn) {
 // 2. Fly mission 1 with the scripted finger to the win panel; retry restarts it; the next mission is open
 // in the campaign; Resources shows the loading overlay, then counts equal to the marketplace inventory.
 TEST_F(Journey, MissionOneIsWonAndResourcesMatchTheMarketplace) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("pilot");
     MakeAccount(email);
     const std::string pauseHome =
@@ -114,9 +108,6 @@ TEST_F(Journey, MissionOneIsWonAndResourcesMatchTheMarketplace) {
 // 4. Pause and resume a flight, the sound and vibration switches (in the pause box and the settings),
 // a locked mission that does not start.
 TEST_F(Journey, PauseSwitchesAndALockedMission) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("pause");
     MakeAccount(email);
     const std::vector<Step> steps = Then(
@@ -149,9 +140,6 @@ TEST_F(Journey, PauseSwitchesAndALockedMission) {
 // pauses and resumes a flight, goes back from the mission list and closes the plane-purchase popup and
 // the marketplace.
 TEST_F(Journey, EscapeTabAndEnter) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("keys");
     MakeAccount(email);
     const std::vector<Step> steps = {
@@ -180,9 +168,6 @@ TEST_F(Journey, EscapeTabAndEnter) {
 // 6. Sign out from the marketplace's home tab: the sign-in panel. The next start without remember-me
 // stays signed out; after a sign-in with it, the start after signs in by itself.
 TEST_F(Journey, SignOutAndRememberMe) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("leaver");
     MakeAccount(email);
     const std::string tabbed = "Halvorn/Screens/Tabbed/";
@@ -212,9 +197,6 @@ TEST_F(Journey, SignOutAndRememberMe) {
 // has completed (which shows home) before it flies, so the mission is flown to its end rather than cut
 // short at the start.
 TEST_F(Journey, AutoplayWaitsForTheRememberedSignIn) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("autopilot");
     MakeAccount(email);
     PlayGame("7-autoplay-remembered", "game", SignIn(email, kPassword, true));
@@ -234,9 +216,6 @@ TEST_F(Journey, AutoplayWaitsForTheRememberedSignIn) {
 // A journey's screenshot folder holds the shots of its last run only: a shot an earlier run left there
 // (a step since renamed or removed) is gone once the journey runs again.
 TEST_F(Journey, ScreenshotFolderHoldsOnlyTheLastRunsShots) {
-    if (Missing()) {
-        return;
-    }
     const fs::path shots = fs::path(SKYWARD_JOURNEY_DIR) / "folder-of-one-run";
     fs::create_directories(shots);
     std::ofstream(shots / "07-renamed-step.png") << "an earlier run's shot\n";

@@ -175,9 +175,6 @@ std::vector<Step> LeaderboardProfile(int slot, const std::string& name,
 // (a client of the marketplace) outbids B; B buys the lot out. Then both headers, both Sell tabs and
 // Resources screens, both activity logs, the profiles and the leaderboard show the trade and the names.
 TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
-    if (Missing()) {
-        return;
-    }
     const std::string emailA = Email("seller");
     const std::string emailB = Email("buyer");
     const std::string nameA = emailA.substr(0, emailA.find('@'));
@@ -301,9 +298,6 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
 // 2. Post 5 Wood from the sell form, then cancel the lot from My Auctions: the popup closes, the lot
 // leaves the list, and the 5 units are back on the Sell tab and the Resources screen.
 TEST_F(TradeJourney, PostThenCancelFromMyAuctionsGivesTheUnitsBack) {
-    if (Missing()) {
-        return;
-    }
     const std::string email = Email("canceller");
     MakeAccount(email);
     ASSERT_TRUE(Grant(email, R"({"items":{"Wood":5}})"));
