@@ -14,13 +14,8 @@
 namespace journeys {
 namespace {
 
-const std::string kTabbed = "Halvorn/Screens/Tabbed/";
 const std::string kHeader = kTabbed + "Header/";
-const std::string kScreens = "Halvorn/Screens/";
 const std::string kBuyRow = kTabbed + "BuyTab/Selected/BuyList/Content/HalvornTabBuyRow/";
-const std::string kAuctionRow = kTabbed + "AuctionsTab/Selected/AuctionsList/Content/HalvornTabAuctionRow/";
-const std::string kSellRow = kTabbed + "SellTab/Selected/SellList/Content/HalvornTabSellRow/";
-const std::string kSellForm = kTabbed + "SellItemPanel/";
 const std::string kDialog = "Halvorn/ErrorDialog/";
 const std::string kSettled = "wait:6000:hidden:Halvorn/InputBlocker";
 // A start with a token file is signed in: it shows home, not the account screens.
@@ -183,10 +178,8 @@ TEST_F(AdJourney, EscapeClosesEachMarketplacePopup) {
          kScreens + "CancelPopup"},
         {"sell-question",
          "tap:" + kTabbed + "SellTab\nwait:6000:shown:" + kSellRow + "SellButton\n" + kSettled +
-             "\ntap:" + kSellRow + "SellButton\nwait:shown:" + kSellForm + "Post\n" + kSettled +
-             "\ntap:" + kSellForm + "Quantity\nkey:Ctrl+A\ntype:1\ntap:" + kSellForm +
-             "BuyoutItem\nkey:Ctrl+A\ntype:2\ntap:" + kSellForm +
-             "BidItem\nkey:Ctrl+A\ntype:1\ntap:" + kSellForm + "Quantity\ntap:" + kSellForm + "Post",
+             "\ntap:" + kSellRow + "SellButton\nwait:shown:" + kSellForm + "Post\n" + kSettled + "\n" +
+             FillSellForm("1", "2", "1") + "\ntap:" + kSellForm + "Post",
          kSellForm + "ConfirmPanel"},
     };
     std::vector<Step> steps = {

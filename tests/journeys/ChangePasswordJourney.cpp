@@ -8,14 +8,8 @@
 namespace journeys {
 namespace {
 
-const std::string kTabbed = "Halvorn/Screens/Tabbed/";
 const std::string kPanel = "Halvorn/Screens/ChangePassword/";
 const std::string kNewPassword = "Changed1Salvage";
-
-// Replaces the text of the field at `path` with `text`.
-std::string Fill(const std::string& path, const std::string& text) {
-    return "tap:" + path + "\nkey:Ctrl+A\ntype:" + text;
-}
 
 // Fills the panel with `current` and `proposed` (moving with Tab) and submits it with Enter.
 std::string Submit(const std::string& current, const std::string& proposed) {

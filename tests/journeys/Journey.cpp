@@ -282,6 +282,10 @@ std::string SummaryValue(const std::string& summary, const std::string& key) {
     return summary.substr(start, summary.find(' ', start) - start);
 }
 
+std::string Fill(const std::string& path, const std::string& text) {
+    return "tap:" + path + "\nkey:Ctrl+A\ntype:" + text;
+}
+
 std::vector<Step> SignIn(const std::string& email, const std::string& password, bool rememberMe) {
     const std::string screen = "Halvorn/Screens/SignIn/";
     return {

@@ -69,8 +69,8 @@ struct GameRun {
 };
 
 // Plays `steps` in one start of the game with the data directory `dataDir`; screenshots go to
-// <build>/journeys/<journey>/, emptied first. `harness` is called for each "harness:WHAT" step with WHAT; `options` are
-// more command-line options of the game.
+// <build>/journeys/<journey>/, emptied first. `harness` is called for each "harness:WHAT" step with WHAT;
+// `options` are more command-line options of the game.
 GameRun Play(const Services& services, const std::string& journey, const std::filesystem::path& dataDir,
              const std::vector<Step>& steps, const std::function<bool(const std::string&)>& harness = {},
              const std::vector<std::string>& options = {});
@@ -85,6 +85,10 @@ Autoplayed Autoplay(const Services& services, const std::filesystem::path& dataD
                     const std::vector<std::string>& arguments);
 // The value of `key` in an autoplay summary line ("outcome" -> "win"), or empty.
 std::string SummaryValue(const std::string& summary, const std::string& key);
+
+// The script that replaces the text of the field at `path` with `text`, as a player does: tap it,
+// select all, type.
+std::string Fill(const std::string& path, const std::string& text);
 
 // The steps from the splash to the home screen, signing in with an existing account.
 std::vector<Step> SignIn(const std::string& email, const std::string& password, bool rememberMe = false);

@@ -21,6 +21,20 @@ namespace fs = std::filesystem;
 inline const std::string kSignIn = "Halvorn/Screens/SignIn/";
 inline const std::string kSignUp = "Halvorn/Screens/SignUp/";
 inline const std::string kPassword = "Skyward1Salvage";
+inline const std::string kScreens = "Halvorn/Screens/";
+inline const std::string kTabbed = kScreens + "Tabbed/";
+inline const std::string kSellForm = kTabbed + "SellItemPanel/";
+inline const std::string kSellRow = kTabbed + "SellTab/Selected/SellList/Content/HalvornTabSellRow/";
+inline const std::string kAuctionRow =
+    kTabbed + "AuctionsTab/Selected/AuctionsList/Content/HalvornTabAuctionRow/";
+
+// The open sell form filled in with per-unit prices, then left by tapping the quantity again so the
+// last field settles.
+inline std::string FillSellForm(const std::string& quantity, const std::string& buyout,
+                                const std::string& bid) {
+    return Fill(kSellForm + "Quantity", quantity) + "\n" + Fill(kSellForm + "BuyoutItem", buyout) + "\n" +
+           Fill(kSellForm + "BidItem", bid) + "\ntap:" + kSellForm + "Quantity";
+}
 
 class Journey : public e2e::ServicesPerSuite<Services> {
   protected:

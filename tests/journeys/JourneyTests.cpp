@@ -33,13 +33,13 @@ TEST_F(Journey, FirstStartSignsUpConfirmsAndSignsIn) {
          "wait:6000:log:EXCEPTION\nwait:text:" + kSignIn +
              "Message=Something went wrong!\ncheck:shown:" + "Halvorn/Screens/SignIn\ncheck:hidden:UI/Home"},
         {"unknown-email",
-         "tap:" + kSignIn + "Email\nkey:Ctrl+A\ntype:nobody-" + email + "\ntap:" + kSignIn +
-             "Password\nkey:Ctrl+A\ntype:" + kPassword + "\ntap:" + kSignIn + "SignInButton",
+         Fill(kSignIn + "Email", "nobody-" + email) + "\n" + Fill(kSignIn + "Password", kPassword) +
+             "\ntap:" + kSignIn + "SignInButton",
          "wait:6000:log:EXCEPTION\ncheck:text:" + kSignIn +
              "Message=Something went wrong!\ncheck:shown:" + "Halvorn/Screens/SignIn\ncheck:hidden:UI/Home"},
         {"home",
-         "tap:" + kSignIn + "Email\nkey:Ctrl+A\ntype:" + email + "\ntap:" + kSignIn +
-             "Password\nkey:Ctrl+A\ntype:" + kPassword + "\ntap:" + kSignIn + "SignInButton",
+         Fill(kSignIn + "Email", email) + "\n" + Fill(kSignIn + "Password", kPassword) + "\ntap:" + kSignIn +
+             "SignInButton",
          "wait:6000:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
     };
     PlayGame("1-first-start", "game", steps, [&](const std::string& what) {

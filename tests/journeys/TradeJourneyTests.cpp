@@ -13,10 +13,6 @@
 namespace journeys {
 namespace {
 
-const std::string kTabbed = "Halvorn/Screens/Tabbed/";
-const std::string kSellForm = kTabbed + "SellItemPanel/";
-const std::string kSellRow = kTabbed + "SellTab/Selected/SellList/Content/HalvornTabSellRow/";
-const std::string kAuctionRow = kTabbed + "AuctionsTab/Selected/AuctionsList/Content/HalvornTabAuctionRow/";
 const std::string kCancel = "Halvorn/Screens/CancelPopup/";
 const std::string kBuyRow = kTabbed + "SearchList/Content/HalvornTabBuyRow/";
 const std::string kLogRow = kTabbed + "LogsTab/Selected/LogsList/Content/HalvornTabLogRow/";
@@ -100,9 +96,7 @@ std::vector<Step> PostFirstHolding(const std::string& quantity, const std::strin
     return {
         {"sell-form",
          "tap:" + kSellRow + "SellButton\nwait:shown:" + kSellForm +
-             "Post\nwait:6000:hidden:Halvorn/InputBlocker\ntap:" + kSellForm + "Quantity\nkey:Ctrl+A\ntype:" +
-             quantity + "\ntap:" + kSellForm + "BuyoutItem\nkey:Ctrl+A\ntype:" + buyout +
-             "\ntap:" + kSellForm + "BidItem\nkey:Ctrl+A\ntype:" + bid + "\ntap:" + kSellForm + "Quantity",
+             "Post\nwait:6000:hidden:Halvorn/InputBlocker\n" + FillSellForm(quantity, buyout, bid),
          "check:text:" + kSellForm + "Quantity=" + quantity + "\ncheck:text:" + kSellForm +
              "BuyoutItem=" + buyout + "\ncheck:text:" + kSellForm + "BidItem=" + bid},
         {"sell-question", "tap:" + kSellForm + "Post", "wait:60:shown:" + kSellForm + "ConfirmPanel"},
@@ -126,9 +120,9 @@ std::vector<Step> SignUpAndIn(const std::string& email) {
          "wait:6000:shown:Halvorn/Screens/SignUpSuccess"},
         {"", "harness:confirm", ""},
         {"home",
-         "tap:Halvorn/Screens/SignUpSuccess/OkayButton\nwait:shown:Halvorn/Screens/SignIn\ntap:" + kSignIn +
-             "Email\nkey:Ctrl+A\ntype:" + email + "\ntap:" + kSignIn +
-             "Password\nkey:Ctrl+A\ntype:" + kPassword + "\ntap:" + kSignIn + "SignInButton",
+         "tap:Halvorn/Screens/SignUpSuccess/OkayButton\nwait:shown:Halvorn/Screens/SignIn\n" +
+             Fill(kSignIn + "Email", email) + "\n" + Fill(kSignIn + "Password", kPassword) +
+             "\ntap:" + kSignIn + "SignInButton",
          "wait:6000:shown:UI/Home\ncheck:hidden:Halvorn/Screens/SignIn"},
     };
 }
@@ -230,9 +224,7 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
             {"bid-popup",
              "tap:" + kProfile + "Close\nwait:60:hidden:" + kProfile + "Close\ntap:" + kBuyRow + "BidButton",
              "wait:60:shown:Halvorn/Screens/BidPopup/Confirm"},
-            {"bid",
-             "tap:Halvorn/Screens/BidPopup/TotalBid\nkey:Ctrl+A\ntype:6\ntap:Halvorn/Screens/"
-             "BidPopup/Confirm",
+            {"bid", Fill("Halvorn/Screens/BidPopup/TotalBid", "6") + "\ntap:Halvorn/Screens/BidPopup/Confirm",
              "wait:6000:hidden:Halvorn/Screens/BidPopup/Confirm" + kBlocker + "\nwait:6000:text:" + kTabbed +
                  "Header/Balance=94.000"},
             {"", "harness:outbid", ""},
@@ -241,11 +233,10 @@ TEST_F(TradeJourney, TwoGamesTradeWoodBidOutbidAndBuyout) {
                  "ActionName=Out-Bid\ncheck:text:" + kLogRow + "SellerNameObj/Value=" + nameA +
                  "\ncheck:hidden:" + kTabbed + "SearchList"},
             {"buyout-popup",
-             "tap:" + kTabbed + "BuyTab" + kBlocker + "\ntap:" + kTabbed +
-                 "Search/SearchField\nkey:Ctrl+A\ntype:Wood\ntap:" + kTabbed +
-                 "Search/SearchButton\nwait:6000:shown:" + kBuyRow + "BuyoutButton" + kBlocker +
-                 "\ncheck:text:" + kBuyRow + "Seller/Caption=" + nameA + "\ncheck:text:" + kBuyRow +
-                 "BidButton/Price=8\ntap:" + kBuyRow + "BuyoutButton",
+             "tap:" + kTabbed + "BuyTab" + kBlocker + "\n" + Fill(kTabbed + "Search/SearchField", "Wood") +
+                 "\ntap:" + kTabbed + "Search/SearchButton\nwait:6000:shown:" + kBuyRow + "BuyoutButton" +
+                 kBlocker + "\ncheck:text:" + kBuyRow + "Seller/Caption=" + nameA +
+                 "\ncheck:text:" + kBuyRow + "BidButton/Price=8\ntap:" + kBuyRow + "BuyoutButton",
              "wait:60:shown:Halvorn/Screens/BuyoutPopup/Confirm\ncheck:text:Halvorn/Screens/BuyoutPopup/"
              "Seller=" +
                  nameA},
