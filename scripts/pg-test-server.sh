@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts (or stops) a throw-away PostgreSQL server on loopback for the services' tests and prints its
-# connection URL. The cluster lives under the temp folder (where the postgres user can reach it) and is
-# made anew at each start.
+# connection URL. The cluster lives under the temp folder (where the postgres user can reach it), is
+# made anew at each start and removed at stop, so runs leave no data behind.
 set -euo pipefail
 port=${SKYWARD_PG_TEST_PORT:-54329}
 cd "$(dirname "$0")/.."
@@ -28,6 +28,7 @@ start)
   echo "postgres://skyward@127.0.0.1:$port/skyward_test"
   ;;
 stop)
-  [ -d "$root/data" ] && run_as_owner "$bindir/pg_ctl" -D "$root/data" -m fast -w stop >/dev/null
+  if [ -d "$root/data" ]; then run_as_owner "$bindir/pg_ctl" -D "$root/data" -m fast -w stop >/dev/null; fi
+  rm -rf "$root"
   ;;
 esac

@@ -18,9 +18,11 @@ echo "== services tests (SQLite)"
 (cd services && npm test) || status=1
 
 if database_url=$(bash scripts/pg-test-server.sh start); then
+  trap 'bash scripts/pg-test-server.sh stop' EXIT
   echo "== services tests (PostgreSQL)"
   (cd services && DATABASE_URL="$database_url" npm test) || status=1
   bash scripts/pg-test-server.sh stop
+  trap - EXIT
 else
   echo "== services tests (PostgreSQL): no PostgreSQL server could be started" >&2
   status=1
