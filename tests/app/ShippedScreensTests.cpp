@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/TokenSignIn.h"
-#include "marketplace/screens/UIManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawView.h"
@@ -31,6 +30,7 @@
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/screens/TradeNotices.h"
+#include "marketplace/screens/UIManager.h"
 #include "tests/app/ShippedGame.h"
 
 namespace app::testing {
@@ -105,17 +105,27 @@ TEST_F(ShippedScreens, ResourcesButtonShowsLoadingThenTheMarketplaceInventory) {
     EXPECT_EQ(game::GameManager::Wood, 12);
 }
 
+class ShippedScreensWithALongName : public ShippedScreens {
+  protected:
+    static constexpr const char* kName = "captain-of-the-long-skyward-salvage-name";
+
+    // Signs in as a player with a long name and opens the marketplace on its tabs.
+    void OpenTheMarketplace() {
+        Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
+        game::GameManager::AccessToken = "token-1";
+        AnswerGraphQL("getMyProfile", {{"data", {{"getMyProfile", {{"id", "player-1"}, {"name", kName}}}}}});
+        Halvorn::UIManager::instance->OpenTabPanel();  // signed in: the marketplace opens on its tabs
+        GoHome();
+        Click("UI/BottomBar/Button3");
+        StepFrames(10);
+    }
+};
+
 // A long player name in the marketplace's header is cut to its box with an ellipsis: it stops short of
 // the leaderboard button beside it, and the whole name is still the label's text.
-TEST_F(ShippedScreens, ALongPlayerNameStopsShortOfTheHeadersButtons) {
-    const std::string name = "captain-of-the-long-skyward-salvage-name";
-    Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
-    game::GameManager::AccessToken = "token-1";
-    AnswerGraphQL("getMyProfile", {{"data", {{"getMyProfile", {{"id", "player-1"}, {"name", name}}}}}});
-    Halvorn::UIManager::instance->OpenTabPanel();  // signed in: the marketplace opens on its tabs
-    GoHome();
-    Click("UI/BottomBar/Button3");
-    StepFrames(10);
+TEST_F(ShippedScreensWithALongName, StopsShortOfTheHeadersButtons) {
+    const std::string name = kName;
+    OpenTheMarketplace();
     const std::string header = "Halvorn/Screens/Tabbed/Header/";
     ASSERT_TRUE(Active(header + "UserName"));
     EXPECT_EQ(Label(header + "UserName"), name);
@@ -125,6 +135,23 @@ TEST_F(ShippedScreens, ALongPlayerNameStopsShortOfTheHeadersButtons) {
     EXPECT_LE(drawn.Right(), ImageRect(header + "LeaderboardButton").x - 8);
     EXPECT_GE(drawn.x, ImageRect(header + "ProfileButton").Right());
     KeepScreenshot("header-long-name");
+}
+
+// The player's own profile popup cuts a long name to the popup's box as well.
+TEST_F(ShippedScreensWithALongName, StaysInsideTheProfilePopup) {
+    OpenTheMarketplace();
+    Click("Halvorn/Screens/Tabbed/Header/ProfileButton");
+    StepFrames(5);
+    const std::string popup = "Halvorn/Screens/ProfilePopup/";
+    ASSERT_TRUE(Active(popup + "Name"));
+    EXPECT_EQ(Label(popup + "Name"), kName);
+    DrawFrame();
+    const engine::ScreenRect drawn = TextRect(popup + "Name");
+    const engine::ScreenRect box = ImageRect(popup + "Box");
+    EXPECT_GT(drawn.width, 100.0f);
+    EXPECT_GE(drawn.x, box.x + 8);
+    EXPECT_LE(drawn.Right(), box.Right() - 8);
+    KeepScreenshot("profile-long-name");
 }
 
 // Going home from any screen leaves no bottom-bar button lit: home has no button of its own.
