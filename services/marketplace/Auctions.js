@@ -137,19 +137,30 @@ export class Auctions {
     });
   }
 
+  // PostgreSQL: the bid as one call of the server-side function made by the migrations, which keeps
+  // the rules of the path in bid() below. guard (optional): { columns, columnParameters, condition,
+  // conditionParameters }, a subquery's columns and a condition over them (alias g), checked in the same statement: the function runs only when it holds. Resolves to
+  // { outcome, row }: outcome 'accepted', 'refused', 'expired' (a lot whose time is up, left to the
+  // caller to settle) or null (the guard did not hold), and row the guard's columns.
+  async bidInOneCall(bidderId, auctionId, amountCents, guard = null) {
+    const now = this.rules.clock.now();
+    const call = 'market_bid(?, ?, ?, ?, ?, ?)';
+    const bidParameters = [auctionId, bidderId, amountCents, now, this.rules.clock.wall === true, [ulid(now), ulid(now)]];
+    if (!guard) {
+      const [{ outcome }] = await this.storage.query(`SELECT ${call} AS outcome`, bidParameters);
+      return { outcome, row: null };
+    }
+    const [row] = await this.storage.query(
+      `SELECT g.*, CASE WHEN ${guard.condition} THEN ${call} END AS outcome FROM (SELECT ${guard.columns} OFFSET 0) g`,
+      [...guard.conditionParameters, ...bidParameters, ...guard.columnParameters],
+    );
+    return { outcome: row.outcome, row };
+  }
+
   async bid(bidderId, auctionId, amountCents) {
     if (this.storage.dialect === 'postgres') {
-      // The server-side function made by the migrations does the same in one call; a lot whose time is
-      // up is left to the path below, which settles it.
-      const now = this.rules.clock.now();
-      const [{ outcome }] = await this.storage.query('SELECT market_bid(?, ?, ?, ?, ?, ?) AS outcome', [
-        auctionId,
-        bidderId,
-        amountCents,
-        now,
-        this.rules.clock.wall === true,
-        [ulid(now), ulid(now)],
-      ]);
+      // A lot whose time is up is left to the path below, which settles it.
+      const { outcome } = await this.bidInOneCall(bidderId, auctionId, amountCents);
       if (outcome !== 'expired') return outcome === 'accepted';
     }
     return this.#onOpenLot(auctionId, async (tx, lot, now) => {

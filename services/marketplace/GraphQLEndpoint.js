@@ -7,6 +7,7 @@ import { execute, GraphQLError, parse, specifiedRules, validate } from 'graphql'
 import { bearerToken, BodyTooLarge, readBody, sendJson, sendJsonText } from '../common/http.js';
 import { compileQuery } from './CompiledQuery.js';
 import { shapeOf } from './DocumentShapes.js';
+import { compileOneCall } from './OneCallMutation.js';
 import { queryLimitRules } from './QueryLimits.js';
 
 const maxTokens = 4000;
@@ -48,6 +49,9 @@ export class GraphQLEndpoint {
       ...queryLimitRules({ maxDepth: settings.maxQueryDepth, maxFields: settings.maxQueryFields, introspection: settings.introspection }),
     ];
     this.rootValue = marketplace.rootValue();
+    // Mutations the storage runs in one statement with the viewer's checks (none on some storages).
+    this.oneCalls = marketplace.oneCallMutations();
+    this.oneCallFields = new Set(Object.keys(this.oneCalls));
     // Documents that parsed and validated, by their text, with their compiled form when they are
     // queries of the plain shape: clients send the same few documents again and again, so most
     // requests skip parsing and validation, and most reads skip the general executor.
@@ -81,7 +85,11 @@ export class GraphQLEndpoint {
       }
     }
     if (this.documents.size >= documentCacheSize) this.documents.delete(this.documents.keys().next().value);
-    const entry = { document, compiled: compileQuery(this.schema, document) };
+    const entry = {
+      document,
+      compiled: compileQuery(this.schema, document),
+      oneCall: this.oneCallFields.size ? compileOneCall(this.schema, document, this.oneCallFields) : null,
+    };
     this.documents.set(query, entry);
     return [entry];
   }
@@ -99,27 +107,43 @@ export class GraphQLEndpoint {
       else res.destroy();
       return;
     }
-    // The revocation list is asked together with the player's row.
+    // The revocation list is asked together with the player's row, or with the mutation itself.
     const verdict = await this.verifier.verify(bearerToken(req), { checkRevocation: false });
+    const request = verdict.ok ? requestFrom(body) : null;
+    const found = request && !request.error ? this.#document(request.query) : null;
+    const answered = found?.[0]?.oneCall ? await this.#oneCall(found[0].oneCall, request, verdict.claims) : undefined;
+    if (answered !== undefined) {
+      sendJsonText(res, 200, answered);
+      return;
+    }
     const seen = verdict.ok ? await this.marketplace.findViewer(verdict.claims) : null;
     if (!verdict.ok || seen.revoked) {
       sendJson(res, 401, errorAnswer(`not signed in (${verdict.ok ? 'revoked' : verdict.reason} token)`, 'UNAUTHENTICATED'));
       return;
     }
-    const request = requestFrom(body);
     if (request.error) {
       sendJson(res, 400, errorAnswer(request.error, 'BAD_REQUEST'));
       return;
     }
-    const [status, answer] = await this.#run(request, verdict.claims, seen);
+    const [status, answer] = await this.#run(found, request, verdict.claims, seen);
     if (typeof answer === 'string') sendJsonText(res, status, answer);
     else sendJson(res, status, answer);
   }
 
+  // Resolves to the answer's text when the document is a mutation the storage ran in one call, else to
+  // undefined (the request then goes the general way, which also answers every error).
+  async #oneCall(oneCall, request, claims) {
+    const args = oneCall.argumentsFor(request.variables, request.operationName);
+    if (!args) return undefined;
+    const value = await this.oneCalls[oneCall.field](claims, args);
+    return value === undefined ? undefined : oneCall.answerFor(value);
+  }
+
   // Resolves to [status, answer] with the answer as a value, or as JSON text from a compiled query.
-  // seen: what findViewer found (the viewer's row when it exists already, and the change count).
-  async #run(request, claims, seen) {
-    const [entry, status, errors] = this.#document(request.query);
+  // found: what #document gave for the query; seen: what findViewer found (the viewer's row when it
+  // exists already, and the change count).
+  async #run(found, request, claims, seen) {
+    const [entry, status, errors] = found;
     if (!entry) return [status, { data: null, errors }];
     const { document, compiled } = entry;
     const viewer = seen.player ?? (await this.marketplace.viewer(claims));

@@ -6,7 +6,13 @@ import { listGameItems } from './GameItems.js';
 import { setCounts, listInventory } from './Inventory.js';
 import { listLogs } from './Logs.js';
 import { toCents } from './Money.js';
-import { revocationColumns, revocationParameters, revokedBy } from '../common/tokens/Revocations.js';
+import {
+  notRevokedCondition,
+  notRevokedParameters,
+  revocationColumns,
+  revocationParameters,
+  revokedBy,
+} from '../common/tokens/Revocations.js';
 import { ensurePlayer, profileOf } from './Players.js';
 import { priceHistory } from './PriceHistory.js';
 import { leaderboard, myScore, raiseScore } from './Scores.js';
@@ -52,6 +58,36 @@ export class Marketplace {
     );
     const { revoked_id: revokedId, revoked_before: revokedBefore, present, change_count: changes, ...player } = row;
     return { revoked: revokedBy(row, claims), player: player.id == null ? null : player, changes };
+  }
+
+  // Mutations the storage can run in one statement with the viewer's checks (see OneCallMutation.js),
+  // by field: (claims, args) resolves to the field's value, or to undefined to leave the request to
+  // the general way (which makes a new player, settles a lot whose time is up and answers errors).
+  oneCallMutations() {
+    if (this.storage.dialect !== 'postgres') return {};
+    return { bid: (claims, args) => this.#bidInOneCall(claims, args) };
+  }
+
+  // A bid that goes ahead in the same statement as the revocation check, and only for a token in good
+  // standing whose player exists already.
+  async #bidInOneCall(claims, args) {
+    let auctionId;
+    let amountCents;
+    try {
+      auctionId = check.identifier('auctionId', args.auctionId);
+      amountCents = check.amount('bid', args.bid);
+    } catch {
+      return undefined;
+    }
+    if (!Number.isSafeInteger(claims.iat)) return undefined;
+    const { outcome, row } = await this.auctions.bidInOneCall(claims.sub, auctionId, amountCents, {
+      columns: `${revocationColumns}, (SELECT id FROM market_players WHERE id = ?) AS player_id`,
+      columnParameters: [...revocationParameters(claims), claims.sub],
+      condition: `${notRevokedCondition('g')} AND g.player_id IS NOT NULL`,
+      conditionParameters: notRevokedParameters(claims),
+    });
+    if (revokedBy(row, claims) || (outcome !== 'accepted' && outcome !== 'refused')) return undefined;
+    return outcome === 'accepted';
   }
 
   // The player behind verified token claims, made on first sight.

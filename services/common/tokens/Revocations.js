@@ -15,6 +15,11 @@ export const revocationMigrations = [
 export const revocationColumns =
   '(SELECT 1 FROM token_revoked_ids WHERE jti = ?) AS revoked_id, (SELECT not_before FROM token_subject_cutoffs WHERE subject = ?) AS revoked_before';
 export const revocationParameters = (claims) => [claims.jti, claims.sub];
+// The same test in SQL, true when the token is NOT revoked, over those two columns of `alias`; its one
+// parameter is the token's iat (seconds). A statement can then go ahead only for a token in good standing.
+export const notRevokedCondition = (alias) =>
+  `${alias}.revoked_id IS NULL AND (${alias}.revoked_before IS NULL OR ${alias}.revoked_before <= ?)`;
+export const notRevokedParameters = (claims) => [claims.iat];
 export const revokedBy = (row, claims) => Boolean(row?.revoked_id) || (row?.revoked_before != null && claims.iat < row.revoked_before);
 
 export class Revocations {

@@ -68,6 +68,74 @@ test('signing out everywhere refuses the user’s earlier tokens and no one else
   assert.equal((await market.post(market.tokenFor('signout'), profileQuery)).status, 200, 'a new sign-in works');
 });
 
+test('a bid goes ahead only for a token in good standing, and makes the player it has not seen yet', async () => {
+  const seller = player(market, 'gateseller');
+  await seller.setItems({ '01GR2B5HQTK1SVCT3TP43ZH0BA': 10 });
+  const lotOf = (id) => market.storage.read((tx) => tx.get('SELECT bid, high_bidder_id FROM market_auctions WHERE id = ?', [id]));
+  const balanceOf = async (id) => (await market.storage.read((tx) => tx.get('SELECT balance FROM market_players WHERE id = ?', [id])))?.balance;
+  const send = async (token, query, variables) => {
+    const response = await fetch(`${market.url}/graphql`, { method: 'POST', headers: { Authorization: token }, body: JSON.stringify({ query, variables }) });
+    return { status: response.status, body: await response.json() };
+  };
+  const issue = (name) => market.tokens.issuer.issue({ subject: `u-${name}`, username: name });
+  const bidText = (lot) => `mutation { bid(auctionId: "${lot.id}", bid: 3) }`;
+  // [what, bidder, revoke(claims) before the bid, the document and variables, answer]
+  const cases = [
+    ['its token id revoked', 'gaterevoked', (claims) => market.tokens.revocations.revokeToken(claims.jti, claims.exp), bidText, 401],
+    ['signed out everywhere after it', 'gatesignout', (claims) => market.tokens.revocations.revokeSubjectBefore(claims.sub, claims.iat + 1), bidText, 401],
+    ['issued in the second of the sign-out', 'gatesamesecond', (claims) => market.tokens.revocations.revokeSubjectBefore(claims.sub, claims.iat), bidText, { bid: true }],
+    ['a player not seen before', 'gatenewcomer', null, bidText, { bid: true }],
+    [
+      'an alias and variables',
+      'gatevariables',
+      null,
+      (lot) => ['mutation place($lot: ID!, $amount: Float!) { placed: bid(auctionId: $lot, bid: $amount) }', { lot: lot.id, amount: 3 }],
+      { placed: true },
+    ],
+  ];
+  for (const [what, name, revoke, document, answer] of cases) {
+    const lot = await seller.sell({ quantity: 1, bid: 1, buyout: 5 });
+    const { token, claims } = issue(name);
+    if (revoke) {
+      await market.data(token, '{ getMyProfile { id } }'); // the player exists: only the token stands in the way
+      await revoke(claims);
+    }
+    const before = await balanceOf(claims.sub);
+    const [query, variables] = [document(lot)].flat();
+    const { status, body } = await send(token, query, variables);
+    if (answer === 401) {
+      assert.equal(status, 401, what);
+      assert.equal(body.errors[0].extensions.code, 'UNAUTHENTICATED', what);
+      assert.deepEqual(await lotOf(lot.id), { bid: 100, high_bidder_id: null }, `${what}: the lot is as it was`);
+      assert.equal(await balanceOf(claims.sub), before, `${what}: nothing held`);
+    } else {
+      assert.deepEqual({ status, body }, { status: 200, body: { data: answer } }, what);
+      assert.deepEqual(await lotOf(lot.id), { bid: 300, high_bidder_id: claims.sub }, what);
+      assert.equal(await balanceOf(claims.sub), (before ?? 100 * 100) - 300, `${what}: the bid is held`);
+    }
+  }
+});
+
+test('a document that asks for more than one bid, or for a bid under a directive, is run whole', async () => {
+  const seller = player(market, 'wholeseller');
+  const bidder = player(market, 'wholebidder');
+  await seller.setItems({ '01GR2B5HQTK1SVCT3TP43ZH0BA': 10 });
+  await bidder.profile(); // a player already, as a bid taken in one call needs
+  const highBidder = async (lot) =>
+    (await market.storage.read((tx) => tx.get('SELECT high_bidder_id FROM market_auctions WHERE id = ?', [lot.id]))).high_bidder_id;
+  // [what, document over two fresh lots, answer, whether each lot then has the bidder's bid]
+  const cases = [
+    ['two bids', (a, b) => `mutation { first: bid(auctionId: "${a.id}", bid: 2) second: bid(auctionId: "${b.id}", bid: 2) }`, { first: true, second: true }, [true, true]],
+    ['a bid left out', (a) => `mutation { bid(auctionId: "${a.id}", bid: 2) @include(if: false) }`, {}, [false, false]],
+    ['a bid and the type name', (a) => `mutation { bid(auctionId: "${a.id}", bid: 2) __typename }`, { bid: true, __typename: 'Mutation' }, [true, false]],
+  ];
+  for (const [what, document, answer, placed] of cases) {
+    const lots = [await seller.sell({ quantity: 1, bid: 1, buyout: 5 }), await seller.sell({ quantity: 1, bid: 1, buyout: 5 })];
+    assert.deepEqual(await bidder.data(document(...lots)), answer, what);
+    assert.deepEqual(await Promise.all(lots.map(highBidder)), placed.map((yes) => (yes ? bidder.id : null)), what);
+  }
+});
+
 test('a player acts only as themself: the token, not an argument, names who bids or cancels', async () => {
   const seller = player(market, 'ownseller');
   const other = player(market, 'ownother');
