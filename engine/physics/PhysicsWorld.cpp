@@ -47,6 +47,7 @@ struct BodyEntry {
     int users = 0;
     Vec2 syncedPosition;  // the transform's world placement the body last matched
     float syncedRotation = 0.0f;
+    bool touched = false;  // may meet others differently than at the last overlap pass
 };
 
 using OverlapKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -68,6 +69,15 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // Notes that the body's overlaps may have changed since the last overlap pass: it moved, was
+    // enabled or disabled, or its fixtures, filters or type changed.
+    void Touch(BodyEntry& entry) {
+        if (!entry.touched) {
+            entry.touched = true;
+            touched.push_back(Pack(entry.object));
+        }
+    }
+
     void PushTransforms();
     void PullTransforms();
     void FindKinematicOverlaps();
@@ -81,6 +91,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<OverlapKey> overlaps;  // kinematic trigger overlaps found after the last step
     std::vector<OverlapKey> newOverlaps;
+    std::vector<std::uint64_t> touched;  // the objects of bodies touched since the last overlap pass
     double accumulator = 0.0;
 };
 
@@ -104,6 +115,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 b2Body& PhysicsWorld::AcquireBody(ObjectHandle object) {
     if (BodyEntry* entry = impl_->Find(object)) {
         ++entry->users;
+        impl_->Touch(*entry);  // another user comes with fixtures of its own
         return *entry->body;
     }
     const GameObject* owner = impl_->scene.Get(object);
@@ -122,6 +134,7 @@ b2Body& PhysicsWorld::AcquireBody(ObjectHandle object) {
     entry.syncedPosition = transform.Position();
     entry.syncedRotation = transform.Rotation();
     impl_->bodies.push_back(entry);
+    impl_->Touch(impl_->bodies.back());
     return *entry.body;
 }
 
@@ -129,7 +142,11 @@ void PhysicsWorld::ReleaseBody(ObjectHandle object) {
     auto& bodies = impl_->bodies;
     const auto it =
         std::find_if(bodies.begin(), bodies.end(), [&](const BodyEntry& e) { return e.object == object; });
-    if (it == bodies.end() || --it->users > 0) {
+    if (it == bodies.end()) {
+        return;
+    }
+    impl_->Touch(*it);  // a fixture went, or the whole body goes
+    if (--it->users > 0) {
         return;
     }
     impl_->world.DestroyBody(it->body);  // records the end of its touching contacts
@@ -167,11 +184,16 @@ void PhysicsWorld::RefreshEnabled(ObjectHandle object) {
     if (enabled) {
         entry->body->SetAwake(true);
     }
+    impl_->Touch(*entry);  // enabled, disabled, or a collider's filter changed
 }
 
 void PhysicsWorld::RefreshMass(ObjectHandle object) {
     BodyEntry* entry = impl_->Find(object);
-    if (entry == nullptr || entry->rigidbody == nullptr || entry->body->GetType() != b2_dynamicBody) {
+    if (entry == nullptr) {
+        return;
+    }
+    impl_->Touch(*entry);  // its type or fixtures changed
+    if (entry->rigidbody == nullptr || entry->body->GetType() != b2_dynamicBody) {
         return;
     }
     // Box2D derives mass and inertia from fixture density; keep its shape of inertia, set the mass.
@@ -202,6 +224,7 @@ void PhysicsWorld::Impl::PushTransforms() {
             entry.body->SetAwake(true);
             entry.syncedPosition = position;
             entry.syncedRotation = rotation;
+            Touch(entry);
         }
     }
 }
@@ -225,15 +248,24 @@ void PhysicsWorld::Impl::PullTransforms() {
 
 namespace {
 
+// Finds the trigger overlaps of one fixture with the non-dynamic fixtures around it. From a static body
+// only kinematic bodies that were not touched are taken (touched kinematic bodies query for themselves);
+// each pair is tested with its bodies in one fixed order (the kinematic one first, else the lower
+// address first), so a pair gives the same answer whichever side finds it.
 class OverlapQuery final : public b2QueryCallback {
   public:
-    OverlapQuery(const b2Fixture& fixture, std::vector<OverlapKey>& found)
-        : fixture_(fixture), found_(found) {}
+    OverlapQuery(const b2Fixture& fixture, const std::vector<std::uint64_t>& touched,
+                 std::vector<OverlapKey>& found)
+        : fixture_(fixture), touched_(touched), found_(found) {}
 
     bool ReportFixture(b2Fixture* other) override {
         const b2Body* mine = fixture_.GetBody();
         const b2Body* theirs = other->GetBody();
         if (theirs == mine || theirs->GetType() == b2_dynamicBody || !theirs->IsEnabled()) {
+            return true;
+        }
+        if (mine->GetType() == b2_staticBody &&
+            (theirs->GetType() != b2_kinematicBody || IsTouched(*other))) {
             return true;
         }
         if (!fixture_.IsSensor() && !other->IsSensor()) {
@@ -245,45 +277,80 @@ class OverlapQuery final : public b2QueryCallback {
             (theirFilter.maskBits & mineFilter.categoryBits) == 0) {
             return true;  // a disabled collider meets nothing
         }
-        // Two kinematic bodies meet twice in the pass (once from each side): keep one.
-        if (theirs->GetType() == b2_kinematicBody && theirs < mine) {
-            return true;
-        }
-        for (int32 i = 0; i < fixture_.GetShape()->GetChildCount(); ++i) {
-            for (int32 j = 0; j < other->GetShape()->GetChildCount(); ++j) {
-                if (b2TestOverlap(fixture_.GetShape(), i, other->GetShape(), j, mine->GetTransform(),
-                                  theirs->GetTransform())) {
-                    const std::uint64_t a = Pack(OwnerOf(fixture_));
-                    const std::uint64_t b = Pack(OwnerOf(*other));
-                    found_.emplace_back(std::min(a, b), std::max(a, b));
-                    return true;
-                }
-            }
+        const bool mineFirst =
+            theirs->GetType() == b2_staticBody || (mine->GetType() == b2_kinematicBody && mine < theirs);
+        if (Overlap(mineFirst ? fixture_ : *other, mineFirst ? *other : fixture_)) {
+            const std::uint64_t a = Pack(OwnerOf(fixture_));
+            const std::uint64_t b = Pack(OwnerOf(*other));
+            found_.emplace_back(std::min(a, b), std::max(a, b));
         }
         return true;
     }
 
   private:
+    bool IsTouched(const b2Fixture& fixture) const {
+        return std::binary_search(touched_.begin(), touched_.end(), Pack(OwnerOf(fixture)));
+    }
+
+    static bool Overlap(const b2Fixture& first, const b2Fixture& second) {
+        const b2Shape& a = *first.GetShape();
+        const b2Shape& b = *second.GetShape();
+        for (int32 i = 0; i < a.GetChildCount(); ++i) {
+            for (int32 j = 0; j < b.GetChildCount(); ++j) {
+                if (b2TestOverlap(&a, i, &b, j, first.GetBody()->GetTransform(),
+                                  second.GetBody()->GetTransform())) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     const b2Fixture& fixture_;
+    const std::vector<std::uint64_t>& touched_;
     std::vector<OverlapKey>& found_;
 };
 
+bool Contains(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
 }  // namespace
 
+// Only pairs with a touched body can have begun or ended since the last pass (a kinematic body with a
+// velocity moves in the step, so it counts as touched): the other pairs are kept as they were, and the
+// touched bodies query the broadphase for their pairs again.
 void PhysicsWorld::Impl::FindKinematicOverlaps() {
+    for (BodyEntry& entry : bodies) {
+        if (entry.body->GetType() == b2_kinematicBody && entry.body->IsEnabled() &&
+            (entry.body->GetLinearVelocity() != b2Vec2_zero || entry.body->GetAngularVelocity() != 0.0f)) {
+            Touch(entry);
+        }
+    }
+    std::sort(touched.begin(), touched.end());
     newOverlaps.clear();
-    for (const BodyEntry& entry : bodies) {
-        if (entry.body->GetType() != b2_kinematicBody || !entry.body->IsEnabled()) {
+    for (const OverlapKey& pair : overlaps) {
+        if (!Contains(touched, pair.first) && !Contains(touched, pair.second)) {
+            newOverlaps.push_back(pair);
+        }
+    }
+    for (BodyEntry& entry : bodies) {
+        if (!entry.touched) {
+            continue;
+        }
+        entry.touched = false;
+        if (entry.body->GetType() == b2_dynamicBody || !entry.body->IsEnabled()) {
             continue;
         }
         for (const b2Fixture* fixture = entry.body->GetFixtureList(); fixture != nullptr;
              fixture = fixture->GetNext()) {
-            OverlapQuery query(*fixture, newOverlaps);
+            OverlapQuery query(*fixture, touched, newOverlaps);
             for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
                 world.QueryAABB(&query, fixture->GetAABB(child));
             }
         }
     }
+    touched.clear();
     std::sort(newOverlaps.begin(), newOverlaps.end());
     newOverlaps.erase(std::unique(newOverlaps.begin(), newOverlaps.end()), newOverlaps.end());
     // Differences from the last pass are the enters and exits.

@@ -80,6 +80,87 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPairTest,
                                            PairCase{"StaticThroughStatic", "Static", "", false}),
                          testing_support::NameMember);
 
+// A trigger pair of non-dynamic bodies that comes to rest overlapping stays entered, however long it
+// rests, until something about one of the two changes.
+struct RestingPairCase {
+    const char* name;
+    const char* moverType;  // moved onto the zone by its transform, then left at rest
+    const char* zoneType;   // "" is a collider without a body
+    void (*change)(Scene& scene, GameObject& mover, GameObject& zone);
+    int exits;  // exits the zone hears after the change
+};
+
+class RestingPairTest : public ContactTest, public ::testing::WithParamInterface<RestingPairCase> {};
+
+TEST_P(RestingPairTest, StaysEnteredUntilOneOfThemChanges) {
+    const RestingPairCase& c = GetParam();
+    Load(ObjectJson({"mover", "Player", c.moverType, 0, -100}) + ", " +
+         ObjectJson({"zone", "StartScreen", c.zoneType, 0, 0}));
+    Frames(2);
+    Object("mover").GetTransform().SetPosition({5, 0});
+    Frames(90);  // long enough for Box2D to put both to sleep
+    ASSERT_EQ(Count("zone:TriggerEnter mover"), 1);
+    ASSERT_EQ(Count("mover:TriggerEnter zone"), 1);
+    c.change(engine.GetScene(), Object("mover"), Object("zone"));
+    Frames(30);
+    EXPECT_EQ(Count("zone:TriggerEnter mover"), 1) << "no second enter";
+    // A destroyed mover is gone by the time its exit is heard.
+    EXPECT_EQ(Count("zone:TriggerExit mover") + Count("zone:TriggerExit <gone>"), c.exits);
+}
+
+void Unchanged(Scene&, GameObject&, GameObject&) {}
+void MoverMovesAway(Scene&, GameObject& mover, GameObject&) {
+    mover.GetTransform().SetPosition({0, 200});
+}
+void MoverMovesWithinTheZone(Scene&, GameObject& mover, GameObject&) {
+    mover.GetTransform().SetPosition({-5, 2});
+}
+void ZoneMovesAway(Scene&, GameObject&, GameObject& zone) {
+    zone.GetTransform().SetPosition({200, 0});
+}
+void MoverDeactivated(Scene&, GameObject& mover, GameObject&) {
+    mover.SetActive(false);
+}
+void MoverOffAndOnInOneFrame(Scene&, GameObject& mover, GameObject&) {
+    mover.SetActive(false);
+    mover.SetActive(true);
+}
+void MoverColliderDisabled(Scene&, GameObject& mover, GameObject&) {
+    mover.GetComponent<BoxCollider2D>()->SetEnabled(false);
+}
+void ZoneColliderDisabled(Scene&, GameObject&, GameObject& zone) {
+    zone.GetComponent<BoxCollider2D>()->SetEnabled(false);
+}
+void MoverDestroyed(Scene& scene, GameObject& mover, GameObject&) {
+    scene.Destroy(mover.Handle());
+}
+// A kinematic body with a velocity is carried off by the physics step, its transform left behind.
+void MoverSentOffByItsVelocity(Scene&, GameObject& mover, GameObject&) {
+    mover.GetComponent<Rigidbody2D>()->SetVelocity({0, 600});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingPairTest,
+    ::testing::Values(
+        RestingPairCase{"KinematicOnStaticUnchanged", "Kinematic", "", Unchanged, 0},
+        RestingPairCase{"KinematicOnKinematicUnchanged", "Kinematic", "Kinematic", Unchanged, 0},
+        RestingPairCase{"StaticOnKinematicUnchanged", "Static", "Kinematic", Unchanged, 0},
+        RestingPairCase{"KinematicMovesAwayFromStatic", "Kinematic", "", MoverMovesAway, 1},
+        RestingPairCase{"KinematicMovesAwayFromKinematic", "Kinematic", "Kinematic", MoverMovesAway, 1},
+        RestingPairCase{"StaticMovesAwayFromKinematic", "Static", "Kinematic", MoverMovesAway, 1},
+        RestingPairCase{"KinematicMovesWithinTheZone", "Kinematic", "Kinematic", MoverMovesWithinTheZone, 0},
+        RestingPairCase{"StaticZoneMovesAway", "Kinematic", "", ZoneMovesAway, 1},
+        RestingPairCase{"KinematicZoneMovesAwayFromStatic", "Static", "Kinematic", ZoneMovesAway, 1},
+        RestingPairCase{"KinematicDeactivated", "Kinematic", "Kinematic", MoverDeactivated, 1},
+        RestingPairCase{"StaticDeactivated", "Static", "Kinematic", MoverDeactivated, 1},
+        RestingPairCase{"KinematicOffAndOnInOneFrame", "Kinematic", "", MoverOffAndOnInOneFrame, 0},
+        RestingPairCase{"KinematicColliderDisabled", "Kinematic", "", MoverColliderDisabled, 1},
+        RestingPairCase{"StaticZoneColliderDisabled", "Kinematic", "", ZoneColliderDisabled, 1},
+        RestingPairCase{"KinematicDestroyed", "Kinematic", "Kinematic", MoverDestroyed, 1},
+        RestingPairCase{"StaticDestroyed", "Static", "Kinematic", MoverDestroyed, 1},
+        RestingPairCase{"KinematicSentOffByItsVelocity", "Kinematic", "", MoverSentOffByItsVelocity, 1}),
+    testing_support::NameMember);
+
 TEST_F(ContactTest, BodiesThatFellAsleepStillMeetWhenMovedByTheirTransform) {
     Load(ObjectJson({"player", "Player", "Kinematic", 0, -200}) + ", " +
          ObjectJson({"pickup", "", "Dynamic", 0, 0}));
