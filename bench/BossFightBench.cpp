@@ -26,6 +26,7 @@
 
 #include "app/AppComponents.h"
 #include "bench/AllocationCounter.h"
+#include "bench/InstructionCount.h"
 #include "bench/RatioReporter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -256,11 +257,13 @@ void EngineFrame(benchmark::State& state) {
     fight.EnterPhase(static_cast<int>(state.range(0)));
     double bullets = 0;
     const std::uint64_t before = bench::AllocationCount();
+    bench::BeginCountedLoop();
     for (auto _ : state) {
         fight.Step();
     }
     const double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / frames;
+    bench::EndCountedLoop("EngineFrame/phase:" + std::to_string(state.range(0)), state.iterations());
     bullets = fight.EnemyBullets();
     state.counters["enemy_bullets"] = bullets;
     state.counters["objects"] = double(fight.Engine().GetScene().ObjectCount());
@@ -327,9 +330,11 @@ void BareBox2DStep(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         step();
     }
+    bench::BeginCountedLoop();
     for (auto _ : state) {
         step();
     }
+    bench::EndCountedLoop("BareBox2DStep/phase:" + std::to_string(state.range(0)), state.iterations());
     state.counters["bodies"] = double(world.GetBodyCount());
 }
 
