@@ -15,6 +15,7 @@
 #include "marketplace/client/AuctionHouse.h"
 #include "marketplace/client/Events.h"
 #include "marketplace/client/MainThreadQueue.h"
+#include "marketplace/screens/TradeNotices.h"
 
 namespace Halvorn {
 namespace {
@@ -454,6 +455,7 @@ void UserAuth::Logout(Finished finished) {
         // The remembered password never outlives a sign-out, whatever the pool answered: the pool's
         // sign-out of the tokens is best effort.
         ForgetRemembered();
+        TradeNotifier::SignedOut(game::GameManager::AccessToken);
         APIManager::BlockInput(false);
         if (signedOut) {
             engine::LogInfo("Logged out successfully!");

@@ -157,20 +157,16 @@ void TradeNotifier::Start() {
 
 void TradeNotifier::Update() {
     const double now = GetTime().RealTime();
-    AuctionHouse* house = AuctionHouse::Instance();
-    const bool signedIn =
-        house != nullptr && !house->graphApi.AccessToken().empty() && !game::GameManager::UserID.empty();
+    const bool signedIn = SignedIn();
     if (!signedIn) {
-        player_.clear();
+        if (!player_.empty()) {
+            Forget();
+        }
     } else if (game::GameManager::UserID != player_) {
         // Another player: their own last seen entry, no count or toasts of the one before.
+        Forget();
         player_ = game::GameManager::UserID;
         lastSeen_ = store_->Get(player_);
-        ++generation_;
-        polling_ = false;
-        queue_.clear();
-        unseen_ = 0;
-        ShowCount();
         nextPoll_ = now;
     }
     if (signedIn && !polling_ && now >= nextPoll_) {
@@ -191,6 +187,30 @@ void TradeNotifier::Update() {
         toastPanel.SetActive(true);
         toastEnds_ = now + toastSeconds;
     }
+}
+
+bool TradeNotifier::SignedIn() {
+    const AuctionHouse* house = AuctionHouse::Instance();
+    if (house == nullptr) {
+        return false;
+    }
+    const std::string& token = house->graphApi.AccessToken();
+    if (token != signedOutToken_) {
+        signedOutToken_.clear();  // another token is held (a sign-in, a new scene): the sign-out is over
+    }
+    return !token.empty() && signedOutToken_.empty() && !game::GameManager::UserID.empty();
+}
+
+void TradeNotifier::Forget() {
+    player_.clear();
+    lastSeen_.reset();
+    ++generation_;
+    polling_ = false;
+    queue_.clear();
+    unseen_ = 0;
+    ShowCount();
+    toastEnds_ = -1.0;
+    toastPanel.SetActive(false);
 }
 
 void TradeNotifier::Poll() {

@@ -10,7 +10,8 @@
 // During a mission (the HUD or the pause panel is up) toasts wait until a result panel shows. The
 // count on the Logs tab goes back to none when the player opens the Logs tab. News also refreshes the
 // header's balance (the profile, asked for without the input blocker) and an open My Auctions or Logs
-// list.
+// list. A sign-out ends the watch at once: the signed-out player's queued toasts and count are
+// dropped, and their access token (which the game keeps until the next sign-in) is not polled with.
 #pragma once
 
 #include <cstdint>
@@ -95,7 +96,13 @@ class TradeNotifier : public engine::Component {
     int UnseenCount() const { return unseen_; }
     std::size_t QueuedToasts() const { return queue_.size(); }
 
+    // The player holding `accessToken` signed out: nothing is polled with it or shown of theirs.
+    static void SignedOut(std::string accessToken) { signedOutToken_ = std::move(accessToken); }
+
   private:
+    bool SignedIn();
+    // Drops everything of the player watched so far (a sign-out or another player signing in).
+    void Forget();
     void Poll();
     void Take(const std::vector<Logs>& page);
     void ShowCount();
@@ -113,6 +120,7 @@ class TradeNotifier : public engine::Component {
     std::deque<std::string> queue_;
     double toastEnds_ = -1.0;
     int unseen_ = 0;
+    static inline std::string signedOutToken_;  // until another token is held, across scene reloads
 };
 
 void RegisterTradeNotifier(engine::ComponentRegistry& registry);

@@ -814,6 +814,54 @@ TEST_F(ShippedScreens, TradeToastsWaitDuringAMissionUntilTheResultPanel) {
     KeepScreenshot("trade-toast-on-result-panel");
 }
 
+// Signing out ends the trade notices of that player on this device: their toast and Logs count go at
+// once and their log is not read again, although the game keeps their token until the next sign-in.
+TEST_F(ShippedScreens, SigningOutEndsThePlayersTradeNotices) {
+    const engine::DataDirectory* data = engine::AppDataDirectory();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(data->FilePath(Halvorn::kTradeNoticesFileName),
+                                            R"({"players": {"player-1": "0001"}})")
+                    .Ok());
+    AnswerGraphQL(
+        "getMyLogUpdates",
+        {{"data",
+          {{"getMyLogs",
+            {{"logs", json::array({{{"id", "0003"}, {"action", "Out-Bid"}},
+                                   {{"id", "0002"},
+                                    {"action", "Sold"},
+                                    {"auctionItem",
+                                     {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}}}})}}}}}});
+    GoHome();
+    Halvorn::TradeNotifier* notifier = Object("TradeNotices").GetComponent<Halvorn::TradeNotifier>();
+    ASSERT_NE(notifier, nullptr);
+    notifier->pollSeconds = 1.0f;  // a poll a second: a watch that went on would show within the wait below
+    notifier->Start();
+    Halvorn::AuctionHouse::Instance()->graphApi.SetAccessToken("token-1");
+    game::GameManager::AccessToken = "token-1";
+    game::GameManager::UserID = "player-1";
+    StepFrames(10);
+    ASSERT_TRUE(Active("TradeNotices/Toast"));
+    ASSERT_EQ(notifier->UnseenCount(), 2);
+    ASSERT_EQ(notifier->QueuedToasts(), 1u);
+    const auto logReads = [this] {
+        return std::count_if(requests_.begin(), requests_.end(), [](const std::string& body) {
+            return body.find("getMyLogUpdates") != std::string::npos;
+        });
+    };
+
+    Call(
+        "UserAuth.LogoutClick");  // the user pool is not there: the sign-out ends on this device all the same
+    StepFrames(5);
+    ASSERT_TRUE(Active("Halvorn/Screens/SignIn"));
+    EXPECT_FALSE(Active("TradeNotices/Toast"));
+    EXPECT_EQ(notifier->UnseenCount(), 0);
+    EXPECT_EQ(notifier->QueuedToasts(), 0u);
+    const auto readsAtSignOut = logReads();
+    StepFrames(5 * 60);
+    EXPECT_EQ(logReads(), readsAtSignOut);
+    EXPECT_EQ(game::GameManager::AccessToken, "token-1");  // kept until the next sign-in overwrites it
+}
+
 // A start with an access-token file is signed in: like a sign-in through the form it leaves the
 // marketplace's splash and sign-in screens for the home screen (they stayed up, and only a script could
 // get past them), and it asks for no profile of its own; the game's first inventory fetch does.
