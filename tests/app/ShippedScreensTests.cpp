@@ -73,6 +73,15 @@ class ShippedScreens : public ShippedGame {
         AnswerGraphQL("pushInventory", {{"data", {{"pushInventory", true}}}});
         AnswerGraphQL("setHighScore", {{"data", {{"setHighScore", true}}}});
     }
+    // player-1 was seen before, up to log entry 0001, and their log now answers `newestFirst`.
+    void LogSinceLastSeen(const nlohmann::json& newestFirst) {
+        const engine::DataDirectory* data = engine::AppDataDirectory();
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(engine::WriteTextFileAtomic(data->FilePath(Halvorn::kTradeNoticesFileName),
+                                                R"({"players": {"player-1": "0001"}})")
+                        .Ok());
+        AnswerGraphQL("getMyLogUpdates", {{"data", {{"getMyLogs", {{"logs", newestFirst}}}}}});
+    }
     // Home as after sign-in: the marketplace root closes and opens the game's home screen.
     void GoHome() {
         Call("UIManager.CloseAuctionHouse");
@@ -762,21 +771,11 @@ TEST_F(ShippedScreens, HangarNumbersAreForPeopleAndARefusedPurchaseShowsHaveAndN
 // panel shows it, the result panel does. The player was seen before (their last seen entry is in the
 // data directory), so the first look at their log finds the sale.
 TEST_F(ShippedScreens, TradeToastsWaitDuringAMissionUntilTheResultPanel) {
-    const engine::DataDirectory* data = engine::AppDataDirectory();
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(engine::WriteTextFileAtomic(data->FilePath(Halvorn::kTradeNoticesFileName),
-                                            R"({"players": {"player-1": "0001"}})")
-                    .Ok());
-    AnswerGraphQL(
-        "getMyLogUpdates",
-        {{"data",
-          {{"getMyLogs",
-            {{"logs",
-              json::array({{{"id", "0002"},
-                            {"action", "Sold"},
-                            {"auctionItem", {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}},
-                            {"timestamp", "2026-12-24T10:00:00Z"}},
-                           {{"id", "0001"}, {"action", "Create-Auction"}}})}}}}}});
+    const json sold = {{"id", "0002"},
+                       {"action", "Sold"},
+                       {"auctionItem", {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}},
+                       {"timestamp", "2026-12-24T10:00:00Z"}};
+    LogSinceLastSeen(json::array({sold, {{"id", "0001"}, {"action", "Create-Auction"}}}));
     GoHome();
     Call("GameSceneUIManager.CampaignLevelClick(0)");
     Call("GameSceneUIManager.LevelButtonClick(1)");
@@ -817,20 +816,10 @@ TEST_F(ShippedScreens, TradeToastsWaitDuringAMissionUntilTheResultPanel) {
 // Signing out ends the trade notices of that player on this device: their toast and Logs count go at
 // once and their log is not read again, although the game keeps their token until the next sign-in.
 TEST_F(ShippedScreens, SigningOutEndsThePlayersTradeNotices) {
-    const engine::DataDirectory* data = engine::AppDataDirectory();
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(engine::WriteTextFileAtomic(data->FilePath(Halvorn::kTradeNoticesFileName),
-                                            R"({"players": {"player-1": "0001"}})")
-                    .Ok());
-    AnswerGraphQL(
-        "getMyLogUpdates",
-        {{"data",
-          {{"getMyLogs",
-            {{"logs", json::array({{{"id", "0003"}, {"action", "Out-Bid"}},
-                                   {{"id", "0002"},
-                                    {"action", "Sold"},
-                                    {"auctionItem",
-                                     {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}}}})}}}}}});
+    const json sold = {{"id", "0002"},
+                       {"action", "Sold"},
+                       {"auctionItem", {{"quantity", "3"}, {"gameItem", {{"itemName", "Titanium"}}}}}};
+    LogSinceLastSeen(json::array({{{"id", "0003"}, {"action", "Out-Bid"}}, sold}));
     GoHome();
     Halvorn::TradeNotifier* notifier = Object("TradeNotices").GetComponent<Halvorn::TradeNotifier>();
     ASSERT_NE(notifier, nullptr);
