@@ -25,7 +25,7 @@ void PriceChart::Load(const std::string& itemId) {
     itemId_ = itemId;
     const std::uint32_t request = ++request_;
     layout_ = {};
-    SetNote("");
+    SetNote("Loading…");  // the box is not left bare while the answer is on its way
     SetLabel(highText, "");
     SetLabel(lowText, "");
     SetLabel(medianText, "");

@@ -43,8 +43,9 @@ class PriceChart : public engine::Renderer {
     engine::ComponentRef<engine::TextLabel> medianText;
     engine::ComponentRef<engine::TextLabel> emptyText;
 
-    // Clears the chart, then asks the service for the item's history; the answer to the latest
-    // request alone is shown. No answer: the chart says the history is unavailable.
+    // Clears the chart (it says it is loading), then asks the service for the item's history; the
+    // answer to the latest request alone is shown. No answer: the chart says the history is
+    // unavailable.
     void Load(const std::string& itemId);
     // Shows `history` (a decoded answer), or the unavailable note for none.
     void Show(const std::optional<PriceHistory>& history);

@@ -29,6 +29,7 @@
 #include "game/state/PlaneStatistic.h"
 #include "marketplace/client/APIManager.h"
 #include "marketplace/client/AuctionHouse.h"
+#include "marketplace/screens/PriceChart.h"
 #include "marketplace/screens/TradeNotices.h"
 #include "marketplace/screens/UIManager.h"
 #include "tests/app/ShippedGame.h"
@@ -849,6 +850,55 @@ TEST_F(ShippedScreens, SigningOutEndsThePlayersTradeNotices) {
     StepFrames(5 * 60);
     EXPECT_EQ(logReads(), readsAtSignOut);
     EXPECT_EQ(game::GameManager::AccessToken, "token-1");  // kept until the next sign-in overwrites it
+}
+
+// The sell form's price chart says what it shows: that it is loading until the answer comes, that the
+// history is unavailable when the service is not there, that nothing sold, or the prices of the sales.
+TEST_F(ShippedScreens, ThePriceChartSaysWhetherItIsLoadingEmptyOrUnavailable) {
+    const std::string chart = "Halvorn/Screens/Tabbed/SellItemPanel/Chart/";
+    const json oneSale = {{"itemId", "wood"},
+                          {"days", 30},
+                          {"sales", 1},
+                          {"units", 2},
+                          {"lowest", 4},
+                          {"median", 4},
+                          {"highest", 4},
+                          {"buckets", json::array({{{"day", "2026-12-24"},
+                                                    {"sales", 1},
+                                                    {"units", 2},
+                                                    {"lowest", 4},
+                                                    {"median", 4},
+                                                    {"highest", 4}}})}};
+    const json nothingSold = {
+        {"itemId", "wood"}, {"days", 30}, {"sales", 0}, {"units", 0}, {"buckets", json::array()}};
+    const struct {
+        const char* what;
+        std::optional<json> history;  // none: the service does not answer
+        const char* note;
+        const char* median;
+    } cases[] = {
+        {"the service is not there", std::nullopt, "Price history unavailable", ""},
+        {"nothing sold", nothingSold, "No sales in the last 30 days", ""},
+        {"one sale", oneSale, "", "Median 4"},
+    };
+    Halvorn::UIManager::instance->OpenTabPanel();
+    Object("Halvorn/Screens/Tabbed/SellItemPanel").SetActive(true);
+    StepFrames(3);
+    auto* priceChart =
+        Object("Halvorn/Screens/Tabbed/SellItemPanel/Chart").GetComponent<Halvorn::PriceChart>();
+    ASSERT_NE(priceChart, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers_.erase("getPriceHistory");
+        if (c.history) {
+            AnswerGraphQL("getPriceHistory", {{"data", {{"getPriceHistory", *c.history}}}});
+        }
+        priceChart->Load("wood");
+        EXPECT_EQ(Label(chart + "Empty"), "Loading…");
+        StepFrames(5);
+        EXPECT_EQ(Label(chart + "Empty"), c.note);
+        EXPECT_EQ(Label(chart + "Median"), c.median);
+    }
 }
 
 // A start with an access-token file is signed in: like a sign-in through the form it leaves the
