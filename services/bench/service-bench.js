@@ -4,17 +4,21 @@
 // and lots through its own GraphQL operations, and for each scenario of the table below drives it with
 // autocannon (32 connections, 10 s), then drives a plain node:http server that answers the very bytes the
 // marketplace answered (floor-server.js), and prints both and their ratio. The bid scenario is also set
-// against better-sqlite3's single-row insert rate on this machine, and on PostgreSQL the mixed load is
-// run once more against two processes on the one database. Every request goes to 127.0.0.1 and every
-// run stops by itself.
+// against better-sqlite3's single-row insert rate on this machine. On PostgreSQL the mixed load is also
+// set against itself on two processes sharing the one database: in --rounds rounds, one process and two
+// processes take turns (which goes first alternates), each run on a database seeded afresh the same way
+// and on freshly started processes, and the median of the rounds' ratios is printed beside each round's.
+// Every request goes to 127.0.0.1 and every run stops by itself.
 //   node services/bench/service-bench.js [--seconds 10] [--connections 32] [--only list,bid]
-//                                        [--backends sqlite,postgres]
+//                                        [--backends sqlite,postgres] [--rounds 3] [--pin 0-1:2-3:4-5]
+// --pin LOAD:FIRST:SECOND pins this process (the load generator) and the first and second marketplace
+// process to those CPU lists (taskset), so the processes measured do not take each other's CPUs.
 // SKYWARD_BENCH_PROFILE=<dir> writes a CPU profile of each marketplace process there.
 //
 // To measure another operation, add a row to `scenarios`: `kinds` makes one request of each kind it
 // sends (the floor answers each kind with the bytes recorded for it), `next` picks the next request, and
 // `seed` (optional) fills the database before the run.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -37,12 +41,18 @@ const { values } = parseArgs({
     connections: { type: 'string', default: '32' },
     only: { type: 'string', default: process.env.SKYWARD_BENCH_ONLY ?? '' },
     backends: { type: 'string', default: process.env.SKYWARD_BENCH_BACKENDS ?? 'sqlite,postgres' },
+    rounds: { type: 'string', default: process.env.SKYWARD_BENCH_ROUNDS ?? '3' },
+    pin: { type: 'string', default: process.env.SKYWARD_BENCH_PIN ?? '' },
   },
 });
 const seconds = Math.min(Math.max(Number(values.seconds) || 10, 1), 60);
 const connections = Math.min(Math.max(Number(values.connections) || 32, 1), 256);
 const only = values.only ? new Set(values.only.split(',')) : null;
 const backends = new Set(values.backends.split(','));
+const rounds = Math.min(Math.max(Number(values.rounds) || 3, 1), 15);
+const cpuList = /^\d+(-\d+)?(,\d+(-\d+)?)*$/;
+const pins = values.pin ? values.pin.split(':') : [];
+if (pins.length > 3 || !pins.every((list) => cpuList.test(list))) throw new Error('--pin takes LOAD:FIRST:SECOND, each a CPU list such as 0-1 or 2,5');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const serve = path.join(here, '..', 'bin', 'serve.js');
@@ -147,9 +157,11 @@ export const scenarios = [
   },
 ];
 
-function startProcess(args, env, pattern) {
+// cpus: a CPU list to pin the process to (taskset), or undefined.
+function startProcess(args, env, pattern, cpus) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'inherit'] });
+    const [command, commandArgs] = cpus ? ['taskset', ['-c', cpus, process.execPath, ...args]] : [process.execPath, args];
+    const child = spawn(command, commandArgs, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'inherit'] });
     let output = '';
     child.stdout.on('data', (chunk) => {
       output += chunk;
@@ -169,9 +181,10 @@ function stopProcess(child) {
   });
 }
 
-function startMarketplace(env) {
+// index: which of the processes on one database (0 or 1), for its CPUs under --pin.
+function startMarketplace(env, index = 0) {
   const profile = process.env.SKYWARD_BENCH_PROFILE ? ['--cpu-prof', `--cpu-prof-dir=${process.env.SKYWARD_BENCH_PROFILE}`] : [];
-  return startProcess([...profile, serve], env, /marketplace listening on (http:\/\/\S+)/);
+  return startProcess([...profile, serve], env, /marketplace listening on (http:\/\/\S+)/, pins[1 + index]);
 }
 
 // Drives `url` with autocannon for `seconds`; requests come from scenario.next. Resolves to
@@ -230,9 +243,14 @@ function sqliteInsertRate(dir) {
 
 const rateText = (run) => `${run.rate.toFixed(0).padStart(6)} req/s p99 ${String(run.p99).padStart(4)} ms`;
 
-async function bench(label, env) {
+let marketsOpened = 0;
+
+// A marketplace of `processCount` processes on a fresh data directory (and PostgreSQL schema), seeded
+// through its own operations: every player holds wood and has lots up. Two markets opened alike start
+// from the same state and send the same sequence of requests.
+async function openMarket(env, processCount = 1) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyward-bench-'));
-  const schema = `bench_${process.pid}`;
+  const schema = `bench_${process.pid}_${marketsOpened++}`;
   const serverEnv = {
     ...env,
     SKYWARD_DATA_DIR: dataDir,
@@ -247,15 +265,27 @@ async function bench(label, env) {
   const tokens = Array.from({ length: playerCount }, (_, i) => issuer.issue({ subject: `bench-${i}`, username: `bench${i}` }).token);
   let seed = 7;
   const state = { lots: [], bids: new Map(), counter: 0, random: () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31 };
-  const processes = [await startMarketplace(serverEnv)];
-  const url = processes[0].url;
-  const post = async (player, body, kind = 'seed') => {
-    const response = await fetch(`${url}/graphql`, { method: 'POST', headers: { authorization: tokens[player], 'content-type': 'application/json', 'x-bench-kind': kind }, body });
-    const bytes = Buffer.from(await response.arrayBuffer());
-    if (response.status !== 200 || bytes.includes('"errors"')) throw new Error(`${kind}: ${bytes.toString().slice(0, 300)}`);
-    return bytes;
+  const processes = [];
+  const close = async () => {
+    for (const { child } of processes) await stopProcess(child);
+    fs.rmSync(dataDir, { recursive: true, force: true });
+    if (env.DATABASE_URL) {
+      const client = new pg.Client({ connectionString: env.DATABASE_URL });
+      await client.connect();
+      await client.query(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`);
+      await client.end();
+    }
   };
   try {
+    // One at a time: the first applies the migrations.
+    for (let index = 0; index < processCount; index++) processes.push(await startMarketplace(serverEnv, index));
+    const url = processes[0].url;
+    const post = async (player, body, kind = 'seed') => {
+      const response = await fetch(`${url}/graphql`, { method: 'POST', headers: { authorization: tokens[player], 'content-type': 'application/json', 'x-bench-kind': kind }, body });
+      const bytes = Buffer.from(await response.arrayBuffer());
+      if (response.status !== 200 || bytes.includes('"errors"')) throw new Error(`${kind}: ${bytes.toString().slice(0, 300)}`);
+      return bytes;
+    };
     for (let player = 0; player < playerCount; player++) {
       await post(player, clientBody('pushInventory', `gameId: "${gameId}", inventoryDelta: [{itemId: "${wood}", itemCount: 100000}]`));
       for (let i = 0; i < lotsPerPlayer; i++) {
@@ -263,6 +293,60 @@ async function bench(label, env) {
         state.lots.push({ id, seller: player });
       }
     }
+    return { dataDir, config, tokens, state, post, url, urls: processes.map((started) => started.url), close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
+
+// Drives every process of the market at once; their rates add up.
+async function driveAll(market, scenario) {
+  const runs = await Promise.all(market.urls.map((url) => drive(url, scenario, market.state, market.tokens)));
+  return {
+    rate: runs.reduce((sum, run) => sum + run.rate, 0),
+    p99: Math.max(...runs.map((run) => run.p99)),
+    failed: runs.reduce((sum, run) => sum + run.failed, 0),
+  };
+}
+
+const median = (numbers) => {
+  const sorted = [...numbers].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// One process against two on one database, in rounds that alternate which goes first, each run on a
+// market opened afresh.
+async function compareProcesses(label, env, scenario) {
+  const ratios = [];
+  for (let round = 1; round <= rounds; round++) {
+    const runs = {};
+    for (const count of round % 2 ? [1, 2] : [2, 1]) {
+      const market = await openMarket(env, count);
+      try {
+        runs[count] = await driveAll(market, scenario);
+      } finally {
+        await market.close();
+      }
+    }
+    const ratio = runs[2].rate / runs[1].rate;
+    ratios.push(ratio);
+    console.log(
+      `${label.padEnd(10)} ${scenario.name.padEnd(6)} round ${round}: two processes ${rateText(runs[2])} | one process ${rateText(runs[1])} | ` +
+        `ratio ${ratio.toFixed(2)}  (${connections} connections each; ${runs[1].failed + runs[2].failed} failed)`,
+    );
+  }
+  console.log(
+    `${label.padEnd(10)} ${scenario.name.padEnd(6)} two processes / one process: median ratio ${median(ratios).toFixed(2)} over ${rounds} rounds ` +
+      `(${ratios.map((ratio) => ratio.toFixed(2)).join(', ')}; fresh data each run${pins.length ? `; pinned ${pins.join(' : ')}` : ''})`,
+  );
+}
+
+async function bench(label, env) {
+  const market = await openMarket(env);
+  const { dataDir, config, tokens, state, post, url } = market;
+  try {
     const insertRate = sqliteInsertRate(dataDir);
     for (const scenario of scenarios) {
       if (only && !only.has(scenario.name)) continue;
@@ -272,7 +356,7 @@ async function bench(label, env) {
       const service = await drive(url, scenario, state, tokens);
       const answersFile = path.join(dataDir, `floor-${scenario.name}.json`);
       fs.writeFileSync(answersFile, JSON.stringify(answers));
-      const floorProcess = await startProcess([floorServer, answersFile], {}, /floor listening on (http:\/\/\S+)/);
+      const floorProcess = await startProcess([floorServer, answersFile], {}, /floor listening on (http:\/\/\S+)/, pins[1]);
       let floor;
       try {
         floor = await drive(floorProcess.url, scenario, state, tokens);
@@ -289,30 +373,16 @@ async function bench(label, env) {
           `${label.padEnd(10)} ${scenario.name.padEnd(6)} service ${service.rate.toFixed(0)} bids/s | better-sqlite3 single-row inserts ${insertRate.toFixed(0)}/s | ratio ${(service.rate / insertRate).toFixed(3)}`,
         );
       }
-      if (scenario.twoProcesses && env.DATABASE_URL) {
-        processes.push(await startMarketplace(serverEnv));
-        const runs = await Promise.all(processes.map((process) => drive(process.url, scenario, state, tokens)));
-        const both = { rate: runs[0].rate + runs[1].rate, p99: Math.max(runs[0].p99, runs[1].p99) };
-        const failed = runs[0].failed + runs[1].failed;
-        console.log(
-          `${label.padEnd(10)} ${scenario.name.padEnd(6)} two processes ${rateText(both)} | one process ${rateText(service)} | ` +
-            `ratio ${(both.rate / service.rate).toFixed(2)}  (${connections} connections each; ${failed} failed)`,
-        );
-        await stopProcess(processes.pop().child);
-      }
     }
   } finally {
-    for (const { child } of processes) await stopProcess(child);
-    fs.rmSync(dataDir, { recursive: true, force: true });
-    if (env.DATABASE_URL) {
-      const client = new pg.Client({ connectionString: env.DATABASE_URL });
-      await client.connect();
-      await client.query(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`);
-      await client.end();
-    }
+    await market.close();
+  }
+  for (const scenario of scenarios) {
+    if (scenario.twoProcesses && env.DATABASE_URL && (!only || only.has(scenario.name))) await compareProcesses(label, env, scenario);
   }
 }
 
+if (pins[0]) execFileSync('taskset', ['-a', '-pc', pins[0], String(process.pid)], { stdio: 'ignore' });
 console.log(`service bench: autocannon, ${connections} connections, ${seconds} s per run; ratios against a plain node:http handler answering the same bytes`);
 const databaseUrl = process.env.DATABASE_URL;
 if (backends.has('sqlite')) await bench('SQLite', { DATABASE_URL: '' });
