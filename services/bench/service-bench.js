@@ -241,7 +241,27 @@ function sqliteInsertRate(dir) {
   return rate;
 }
 
-const rateText = (run) => `${run.rate.toFixed(0).padStart(6)} req/s p99 ${String(run.p99).padStart(4)} ms`;
+// CPU seconds a process has used (user and system, from /proc; null where there is none). The time
+// each request costs the process is steadier than its rate on a machine that runs other work too.
+function cpuSeconds(pid) {
+  try {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / 100;
+  } catch {
+    return null;
+  }
+}
+
+// Drives `url` like drive() and adds `cpuMicros`: the CPU time of the processes `pids` per request.
+async function driveMeasured(url, scenario, state, tokens, pids) {
+  const before = pids.map(cpuSeconds);
+  const run = await drive(url, scenario, state, tokens);
+  const used = pids.map((pid, i) => cpuSeconds(pid) - before[i]);
+  return { ...run, cpuMicros: used.some(Number.isNaN) || before.includes(null) ? null : (used.reduce((a, b) => a + b, 0) / run.total) * 1e6 };
+}
+
+const rateText = (run) =>
+  `${run.rate.toFixed(0).padStart(6)} req/s p99 ${String(run.p99).padStart(4)} ms${run.cpuMicros ? ` cpu ${run.cpuMicros.toFixed(0).padStart(4)} us/req` : ''}`;
 
 let marketsOpened = 0;
 
@@ -293,7 +313,7 @@ async function openMarket(env, processCount = 1) {
         state.lots.push({ id, seller: player });
       }
     }
-    return { dataDir, config, tokens, state, post, url, urls: processes.map((started) => started.url), close };
+    return { dataDir, config, tokens, state, post, url, urls: processes.map((started) => started.url), pids: processes.map((started) => started.child.pid), close };
   } catch (error) {
     await close();
     throw error;
@@ -302,11 +322,13 @@ async function openMarket(env, processCount = 1) {
 
 // Drives every process of the market at once; their rates add up.
 async function driveAll(market, scenario) {
-  const runs = await Promise.all(market.urls.map((url) => drive(url, scenario, market.state, market.tokens)));
+  const runs = await Promise.all(market.urls.map((url, i) => driveMeasured(url, scenario, market.state, market.tokens, [market.pids[i]])));
+  const total = runs.reduce((sum, run) => sum + run.total, 0);
   return {
     rate: runs.reduce((sum, run) => sum + run.rate, 0),
     p99: Math.max(...runs.map((run) => run.p99)),
     failed: runs.reduce((sum, run) => sum + run.failed, 0),
+    cpuMicros: runs.every((run) => run.cpuMicros) ? runs.reduce((sum, run) => sum + run.cpuMicros * run.total, 0) / total : null,
   };
 }
 
@@ -345,7 +367,7 @@ async function compareProcesses(label, env, scenario) {
 
 async function bench(label, env) {
   const market = await openMarket(env);
-  const { dataDir, config, tokens, state, post, url } = market;
+  const { dataDir, config, tokens, state, post, url, pids } = market;
   try {
     const insertRate = sqliteInsertRate(dataDir);
     for (const scenario of scenarios) {
@@ -353,13 +375,13 @@ async function bench(label, env) {
       await scenario.seed?.({ post, state, config: { ...config }, tokens });
       const answers = {};
       for (const sample of scenario.kinds(state)) answers[sample.kind] = (await post(sample.player, sample.body, sample.kind)).toString('base64');
-      const service = await drive(url, scenario, state, tokens);
+      const service = await driveMeasured(url, scenario, state, tokens, pids);
       const answersFile = path.join(dataDir, `floor-${scenario.name}.json`);
       fs.writeFileSync(answersFile, JSON.stringify(answers));
       const floorProcess = await startProcess([floorServer, answersFile], {}, /floor listening on (http:\/\/\S+)/, pins[1]);
       let floor;
       try {
-        floor = await drive(floorProcess.url, scenario, state, tokens);
+        floor = await driveMeasured(floorProcess.url, scenario, state, tokens, [floorProcess.child.pid]);
       } finally {
         await stopProcess(floorProcess.child);
       }
