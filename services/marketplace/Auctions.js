@@ -22,6 +22,21 @@ import { auctionRecord, auctionSelect } from './Records.js';
 
 const pageCacheSize = 256;
 
+// Whether two reads gave the same rows with the same values (numbers, texts and nulls; any other kind
+// of value counts as changed).
+function sameRows(kept, rows) {
+  if (kept.length !== rows.length) return false;
+  for (let i = 0; i < rows.length; i++) {
+    const before = kept[i];
+    const now = rows[i];
+    for (const column in now) {
+      const value = now[column];
+      if (value !== before[column] || (value !== null && typeof value === 'object')) return false;
+    }
+  }
+  return true;
+}
+
 export class Auctions {
   // rules: { clock, feeRate, durationUnitMs, publicUrl, pageTokens }
   constructor(storage, rules) {
@@ -302,13 +317,18 @@ export class Auctions {
         limit + 1,
       ]),
     );
-    const page = this.rules.pageTokens.page('auctions', rows, limit, (row) => [row.created_at, row.id]);
-    const answer = { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
+    // Rows just as they were when the page was kept (a commit elsewhere changed nothing on it): the kept
+    // answer is given again, so its text, written once, is too.
+    let answer = kept && sameRows(kept.rows, rows) ? kept.page : null;
+    if (!answer) {
+      const page = this.rules.pageTokens.page('auctions', rows, limit, (row) => [row.created_at, row.id]);
+      answer = { nextToken: page.nextToken, auctions: page.items.map((row) => auctionRecord(row, this.rules.publicUrl)) };
+    }
     // Time only takes lots away: the page holds until one of the rows read (the one past the page too,
     // which decides the next-page token) expires.
     const until = rows.reduce((first, row) => Math.min(first, row.expires_at), Infinity);
     if (this.pages.size >= pageCacheSize) this.pages.delete(this.pages.keys().next().value);
-    this.pages.set(key, { changes, from: now, until, page: answer });
+    this.pages.set(key, { changes, from: now, until, page: answer, rows });
     return answer;
   }
 }

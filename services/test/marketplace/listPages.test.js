@@ -49,3 +49,39 @@ test('a page read again follows every change, expiry and clock step', async () =
     assert.deepEqual((await page(buyer)).auctions.map((lot) => [lot.id, lot.bid]), expected(), what);
   }
 });
+
+test('a page whose lots are unchanged still shows the new figures and names of their sellers and bidders', async () => {
+  const seller = player(market, 'figures-seller');
+  const bidder = player(market, 'figures-bidder');
+  await seller.setItems({ [wood]: 10 });
+  const sold = await seller.sell({ buyout: 2 });
+  await seller.sell();
+  market.clock.advance(1);
+  const shown = await seller.sell({ days: 3 });
+  assert.equal(await bidder.bid(shown.id, 1.5), true);
+  const first = async () =>
+    (
+      await bidder.data(
+        `{ getAuctionsbyGame(gameId: "${gameId}", limit: 1) { auctions { id sellerProfile { soldCount } highBidderProfile { name buyCount } } } }`,
+      )
+    ).getAuctionsbyGame.auctions;
+  // [what, change, the first page then]
+  const steps = [
+    ['a sale of a lot off the page', () => bidder.buyout(sold.id), { soldCount: 1, name: 'figures-bidder', buyCount: 1 }],
+    [
+      'the bidder renamed by another process',
+      () => other.transaction((tx) => tx.run('UPDATE market_players SET name = ? WHERE id = ?', ['Renamed Pilot', bidder.id])),
+      { soldCount: 1, name: 'Renamed Pilot', buyCount: 1 },
+    ],
+  ];
+  for (const [what, change, expected] of steps) {
+    await first(); // read once before the change, so that a kept page would be answered
+    await change();
+    const [lot] = await first();
+    assert.deepEqual(
+      { id: lot.id, soldCount: lot.sellerProfile.soldCount, name: lot.highBidderProfile.name, buyCount: lot.highBidderProfile.buyCount },
+      { id: shown.id, ...expected },
+      what,
+    );
+  }
+});
