@@ -7,17 +7,23 @@
 // held inside one phase (its full health raised a millionfold, so the player's hits barely move it) and
 // the player's shield is kept up, so the fight runs on at a steady pace.
 //
-// Beside each phase's engine frame, a bare Box2D world holding a copy of the engine world's bodies at
-// that moment (the same shapes, sensors, positions and velocities) is stepped once per frame; bodies
-// that leave the play area come back to where they started with their first velocity, so the bare
-// world keeps its bodies and contacts where the engine makes and removes bullets. Reports heap
-// allocations per engine frame in steady state and, at the end, each phase's ratio of the two times
-// measured in this same run.
+// What is compared, per boss phase, in rounds: at the start of a round the engine world's bodies are
+// copied into a fresh bare Box2D world (the same shapes, sensors, filters, positions, velocities,
+// awake and enabled states), which takes a few steps to make its contacts; then the engine runs 30
+// frames and the copy 30 steps of the same length and iterations, each side timed on this thread's CPU
+// clock, alternating which side goes first. A round's ratio is the engine's time over the copy's; the
+// reported ratio is the median of 101 rounds, with the quartiles. The copy's moving bodies that leave
+// the play area come back to where they started, so it keeps its bullets and contacts for the round
+// as the engine does by making and removing them. Heap allocations are counted over the engine's
+// frames. bench/instruction-ratio.py gives the same comparison in instructions (callgrind), which the
+// machine's load does not move.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -248,77 +254,49 @@ class BossFight {
     engine::Engine engine_;  // last: destroyed before the systems it uses
 };
 
-void EngineFrame(benchmark::State& state) {
-    BossFight& fight = BossFight::Get();
-    if (!fight.Ready()) {
-        state.SkipWithError(fight.Failure().c_str());
-        return;
-    }
-    fight.EnterPhase(static_cast<int>(state.range(0)));
-    double bullets = 0;
-    const std::uint64_t before = bench::AllocationCount();
-    bench::BeginCountedLoop();
-    for (auto _ : state) {
-        fight.Step();
-    }
-    const double frames = double(state.iterations());
-    state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / frames;
-    bench::EndCountedLoop("EngineFrame/phase:" + std::to_string(state.range(0)), state.iterations());
-    bullets = fight.EnemyBullets();
-    state.counters["enemy_bullets"] = bullets;
-    state.counters["objects"] = double(fight.Engine().GetScene().ObjectCount());
-    state.counters["bodies"] = double(fight.Engine().GetScene().System<engine::PhysicsWorld>().BodyCount());
-}
-
-// A body of the engine's world as it was, to start the bare copy from and to return to.
-struct BodyStart {
-    b2Body* body = nullptr;
-    b2Vec2 position;
-    b2Vec2 velocity;
-};
-
-void BareBox2DStep(benchmark::State& state) {
-    BossFight& fight = BossFight::Get();
-    if (!fight.Ready()) {
-        state.SkipWithError(fight.Failure().c_str());
-        return;
-    }
-    fight.EnterPhase(static_cast<int>(state.range(0)));
-    b2World& source = fight.Engine().GetScene().System<engine::PhysicsWorld>().World();
-    b2World world(source.GetGravity());
-    std::vector<BodyStart> moving;
-    for (const b2Body* from = source.GetBodyList(); from != nullptr; from = from->GetNext()) {
-        b2BodyDef definition;
-        definition.type = from->GetType();
-        definition.position = from->GetPosition();
-        definition.angle = from->GetAngle();
-        definition.linearVelocity = from->GetLinearVelocity();
-        definition.angularVelocity = from->GetAngularVelocity();
-        definition.gravityScale = from->GetGravityScale();
-        definition.fixedRotation = from->IsFixedRotation();
-        definition.enabled = from->IsEnabled();
-        definition.awake = from->IsAwake();
-        definition.bullet = from->IsBullet();
-        b2Body* body = world.CreateBody(&definition);
-        for (const b2Fixture* fixture = from->GetFixtureList(); fixture != nullptr;
-             fixture = fixture->GetNext()) {
-            b2FixtureDef copy;
-            copy.shape = fixture->GetShape();
-            copy.isSensor = fixture->IsSensor();
-            copy.density = fixture->GetDensity();
-            copy.friction = fixture->GetFriction();
-            copy.restitution = fixture->GetRestitution();
-            copy.filter = fixture->GetFilterData();
-            body->CreateFixture(&copy);
-        }
-        if (definition.type == b2_dynamicBody) {
-            moving.push_back({body, definition.position, definition.linearVelocity});
+// A bare Box2D world holding a copy of the engine world's bodies at one moment: the same shapes, sensors,
+// filters, positions and velocities, stepped as the engine steps its world (one 1/60 s step of 8
+// velocity and 3 position iterations a frame). Bodies that leave the play area come back to where they
+// started with their first velocity, so the copy keeps its bodies and contacts where the engine makes
+// and removes bullets.
+class BareWorld {
+  public:
+    explicit BareWorld(const b2World& source) : world_(source.GetGravity()) {
+        for (const b2Body* from = source.GetBodyList(); from != nullptr; from = from->GetNext()) {
+            b2BodyDef definition;
+            definition.type = from->GetType();
+            definition.position = from->GetPosition();
+            definition.angle = from->GetAngle();
+            definition.linearVelocity = from->GetLinearVelocity();
+            definition.angularVelocity = from->GetAngularVelocity();
+            definition.gravityScale = from->GetGravityScale();
+            definition.fixedRotation = from->IsFixedRotation();
+            definition.enabled = from->IsEnabled();
+            definition.awake = from->IsAwake();
+            definition.bullet = from->IsBullet();
+            b2Body* body = world_.CreateBody(&definition);
+            for (const b2Fixture* fixture = from->GetFixtureList(); fixture != nullptr;
+                 fixture = fixture->GetNext()) {
+                b2FixtureDef copy;
+                copy.shape = fixture->GetShape();
+                copy.isSensor = fixture->IsSensor();
+                copy.density = fixture->GetDensity();
+                copy.friction = fixture->GetFriction();
+                copy.restitution = fixture->GetRestitution();
+                copy.filter = fixture->GetFilterData();
+                body->CreateFixture(&copy);
+            }
+            // Only enabled bodies move (the pools' idle bullets are disabled and stay where they are).
+            if (definition.type == b2_dynamicBody && definition.enabled) {
+                moving_.push_back({body, definition.position, definition.linearVelocity});
+            }
         }
     }
-    constexpr float kMeters = engine::PhysicsWorld::kPixelsPerMeter;
-    const auto step = [&] {
-        world.Step(float(kFrame), 8, 3);
-        for (const BodyStart& start : moving) {
+
+    void Step() {
+        constexpr float kMeters = engine::PhysicsWorld::kPixelsPerMeter;
+        world_.Step(float(kFrame), 8, 3);
+        for (const BodyStart& start : moving_) {
             const b2Vec2 at = start.body->GetPosition();
             if (at.x * kMeters < -300.0f || at.x * kMeters > 300.0f || at.y * kMeters < -520.0f ||
                 at.y * kMeters > 520.0f) {
@@ -326,28 +304,122 @@ void BareBox2DStep(benchmark::State& state) {
                 start.body->SetLinearVelocity(start.velocity);
             }
         }
+    }
+
+  private:
+    struct BodyStart {
+        b2Body* body = nullptr;
+        b2Vec2 position;
+        b2Vec2 velocity;
     };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        step();
+    b2World world_;
+    std::vector<BodyStart> moving_;
+};
+
+// The CPU time of this thread in seconds: time the machine's other work takes from us is not counted.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(q * double(values.size() - 1) + 0.5)];
+}
+
+constexpr int kRounds = 101;      // rounds per phase; the median round is reported
+constexpr int kRoundFrames = 30;  // frames of each side per round
+constexpr int kBareWarmUp = 10;   // steps of a fresh copy before it is timed (its contacts are made)
+
+// One boss phase, engine and bare floor side by side. Each iteration is a round: the engine world is
+// copied into a fresh bare world (not timed) and warmed up, then the engine runs kRoundFrames frames
+// and the copy kRoundFrames steps, each timed on the thread's CPU clock, the engine first in even
+// rounds and the copy first in odd ones; the round's ratio is the engine's time over the copy's. The
+// reported ratio is the median round's, with the quartiles beside it; allocations are counted over the
+// engine's frames only.
+void SideBySide(benchmark::State& state) {
+    BossFight& fight = BossFight::Get();
+    if (!fight.Ready()) {
+        state.SkipWithError(fight.Failure().c_str());
+        return;
     }
-    bench::BeginCountedLoop();
+    const std::string phase = "phase:" + std::to_string(state.range(0));
+    fight.EnterPhase(static_cast<int>(state.range(0)));
+    const b2World& source = fight.Engine().GetScene().System<engine::PhysicsWorld>().World();
+    std::vector<double> ratios;
+    std::vector<double> engineFrames;
+    std::vector<double> bareSteps;
+    std::uint64_t allocations = 0;
+    long round = 0;
+    const auto timeEngine = [&] {
+        const std::uint64_t before = bench::AllocationCount();
+        bench::BeginCountedLoop();
+        const double start = ThreadSeconds();
+        for (int i = 0; i < kRoundFrames; ++i) {
+            fight.Step();
+        }
+        const double seconds = ThreadSeconds() - start;
+        allocations += bench::AllocationCount() - before;
+        bench::EndCountedLoop("EngineFrame/" + phase, kRoundFrames);
+        return seconds;
+    };
+    const auto timeBare = [&](BareWorld& bare) {
+        bench::BeginCountedLoop();
+        const double start = ThreadSeconds();
+        for (int i = 0; i < kRoundFrames; ++i) {
+            bare.Step();
+        }
+        const double seconds = ThreadSeconds() - start;
+        bench::EndCountedLoop("BareBox2DStep/" + phase, kRoundFrames);
+        return seconds;
+    };
     for (auto _ : state) {
-        step();
+        BareWorld bare(source);
+        for (int i = 0; i < kBareWarmUp; ++i) {
+            bare.Step();
+        }
+        double engineSeconds = 0;
+        double bareSeconds = 0;
+        if (round++ % 2 == 0) {
+            engineSeconds = timeEngine();
+            bareSeconds = timeBare(bare);
+        } else {
+            bareSeconds = timeBare(bare);
+            engineSeconds = timeEngine();
+        }
+        state.SetIterationTime(engineSeconds / kRoundFrames);
+        engineFrames.push_back(engineSeconds / kRoundFrames * 1e6);
+        bareSteps.push_back(bareSeconds / kRoundFrames * 1e6);
+        ratios.push_back(engineSeconds / bareSeconds);
     }
-    bench::EndCountedLoop("BareBox2DStep/phase:" + std::to_string(state.range(0)), state.iterations());
-    state.counters["bodies"] = double(world.GetBodyCount());
+    state.counters["ratio"] = Quantile(ratios, 0.5);
+    state.counters["ratio_q1"] = Quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = Quantile(ratios, 0.75);
+    state.counters["engine_us"] = Quantile(engineFrames, 0.5);
+    state.counters["bare_us"] = Quantile(bareSteps, 0.5);
+    state.counters["allocs_per_frame"] = double(allocations) / double(round * kRoundFrames);
+    state.counters["enemy_bullets"] = fight.EnemyBullets();
+    state.counters["bodies"] = double(fight.Engine().GetScene().System<engine::PhysicsWorld>().BodyCount());
+    state.counters["objects"] = double(fight.Engine().GetScene().ObjectCount());
 }
 
 }  // namespace
 
-BENCHMARK(BareBox2DStep)->ArgName("phase")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineFrame)->ArgName("phase")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// The Time column is the engine's frame (the mean over the rounds, CPU time).
+BENCHMARK(SideBySide)
+    ->ArgName("phase")
+    ->DenseRange(0, 2)
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     std::vector<bench::Ratio> ratios;
     for (const std::string phase : {"0", "1", "2"}) {
-        ratios.push_back({"EngineFrame/phase:" + phase, "BareBox2DStep/phase:" + phase,
-                          "boss phase " + phase + ": engine frame / bare Box2D step", "(aim: at most 1.5)"});
+        ratios.push_back({"SideBySide/phase:" + phase, "",
+                          "boss phase " + phase + ": engine frame / bare Box2D step, median of rounds",
+                          "(aim: at most 1.5)", "ratio"});
     }
     return bench::RunWithRatios(argc, argv, bench::RatioReporter(std::move(ratios)));
 }

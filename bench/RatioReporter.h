@@ -1,6 +1,7 @@
 // Same-run ratios for the benches that measure our code beside a bare floor: a console reporter that
-// keeps each benchmark's time per iteration (the mean when repeated), by its name and, when it has
-// arguments, "name/args", and prints at the end each listed pair's ratio.
+// keeps each benchmark's time per iteration (the mean when repeated) and its counters, by its name and,
+// when it has arguments, "name/args", and prints at the end each listed pair's ratio, or the ratio a
+// benchmark measured itself (a counter, for benches that time both sides in turn).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,10 +15,11 @@
 namespace bench {
 
 struct Ratio {
-    std::string ours;   // benchmark name (or "name/args")
-    std::string floor;  // the bare floor measured beside it
-    std::string label;  // printed as "<label> = <ratio>"
-    std::string aim;    // printed after the ratio when set, e.g. "(aim: at most 1.5)"
+    std::string ours;       // benchmark name (or "name/args")
+    std::string floor;      // the bare floor measured beside it
+    std::string label;      // printed as "<label> = <ratio>"
+    std::string aim;        // printed after the ratio when set, e.g. "(aim: at most 1.5)"
+    std::string counter{};  // when set, the ratio is this counter of `ours` and `floor` is not used
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -28,8 +30,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
                 const std::string name = run.run_name.function_name;
-                nanoseconds_[run.run_name.args.empty() ? name : name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
+                const std::string key = run.run_name.args.empty() ? name : name + "/" + run.run_name.args;
+                nanoseconds_[key] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) {
+                    counters_[key + "#" + counter] = value.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -37,11 +42,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const Ratio& ratio : ratios_) {
-            const double ours = nanoseconds_[ratio.ours];
-            const double floor = nanoseconds_[ratio.floor];
-            if (ours > 0.0 && floor > 0.0) {
-                std::cout << ratio.label << " = " << ours / floor << (ratio.aim.empty() ? "" : " ")
-                          << ratio.aim << '\n';
+            double value = 0.0;
+            if (!ratio.counter.empty()) {
+                value = counters_[ratio.ours + "#" + ratio.counter];
+            } else if (const double floor = nanoseconds_[ratio.floor]; floor > 0.0) {
+                value = nanoseconds_[ratio.ours] / floor;
+            }
+            if (value > 0.0) {
+                std::cout << ratio.label << " = " << value << (ratio.aim.empty() ? "" : " ") << ratio.aim
+                          << '\n';
             }
         }
     }
@@ -49,6 +58,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   private:
     std::vector<Ratio> ratios_;
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> counters_;  // "name/args#counter"
 };
 
 // The bench's main: runs the registered benchmarks through `reporter`.

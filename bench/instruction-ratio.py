@@ -11,8 +11,7 @@ calls not included).
 
     python3 bench/instruction-ratio.py build/release/bench/boss_fight_bench EngineFrame BareBox2DStep
 
-Extra arguments after the two names go to the bench (the default runs each loop about a second of
-callgrind time: --benchmark_min_time=0.02).
+Extra arguments after the two names go to the bench (e.g. --benchmark_filter=phase:1).
 """
 import glob
 import os
@@ -47,15 +46,14 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     bench, ours, floor = argv[1], argv[2], argv[3]
-    extra = argv[4:] or ["--benchmark_min_time=0.02"]
+    extra = argv[4:]
     if shutil.which("valgrind") is None:
         print("instruction-ratio: valgrind is not installed (apt-get install valgrind)", file=sys.stderr)
         return 2
     with tempfile.TemporaryDirectory(prefix="skyward-callgrind-") as folder:
         out = os.path.join(folder, "callgrind.out")
         run = subprocess.run(
-            ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, bench,
-             "--benchmark_filter=^(%s|%s)/" % (ours, floor)] + extra,
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, bench] + extra,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if run.returncode != 0:
             print(run.stderr, file=sys.stderr)

@@ -87,11 +87,10 @@ class GameObject {
                                      // has run; freed after the frame's destruction pass
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
-    // Pooled template instances (roots only): the pool the object returns to when destroyed, whether it
-    // waits there now (not found by its handle then), and its count of lives, so a delayed destruction
-    // asked for in one life does not end the next.
+    // Pooled template instances (roots only): the pool the object returns to when destroyed, and its
+    // count of lives, so a delayed destruction asked for in one life does not end the next. Whether it
+    // waits in the pool now is kept in its scene slot.
     TemplatePool* pool_ = nullptr;
-    bool idle_ = false;
     std::uint32_t life_ = 0;
 };
 

@@ -63,9 +63,12 @@ GameObject* Scene::Resolve(ObjectHandle handle) const {
     return slot.generation == handle.generation ? slot.object.get() : nullptr;
 }
 
-GameObject* Scene::Get(ObjectHandle handle) const {
-    GameObject* object = Resolve(handle);
-    return object != nullptr && !object->idle_ ? object : nullptr;
+inline bool Scene::ActiveAndEnabled(const Component& component) {
+    return component.enabled_ && component.object_->activeInHierarchy_;
+}
+
+bool& Scene::IdleFlag(const GameObject& object) {
+    return slots_[object.Handle().index].idle;
 }
 
 void Scene::Attach(GameObject& child, ObjectHandle parent) {
@@ -149,11 +152,11 @@ void Scene::DestroyNow(GameObject& object) {
 }
 
 void Scene::Retire(GameObject& object) {
-    if (object.idle_) {
+    if (IdleFlag(object)) {
         return;
     }
     object.SetActive(false);  // OnDisable at once, tasks end, bodies off
-    object.idle_ = true;
+    IdleFlag(object) = true;
     ++object.life_;
     object.pool_->idle.push_back(object.Handle());
 }
@@ -164,7 +167,7 @@ void Scene::MarkForDestruction(GameObject& object) {
     }
     // Destroyed for good (a scene reload or unload): out of its pool, found again until it goes.
     object.pool_ = nullptr;
-    object.idle_ = false;
+    IdleFlag(object) = false;
     pendingDestroy_.push_back(object.Handle());
     MarkSubtree(object);
 }
@@ -258,6 +261,7 @@ void Scene::Free(ObjectHandle handle) {
     }
     ++slot.generation;  // every handle to it is stale from now on
     slot.object.reset();
+    slot.idle = false;
     freeSlots_.push_back(handle.index);
     --liveObjects_;
 }
@@ -279,7 +283,7 @@ ObjectHandle Scene::TakePooled(std::string_view name, int count, Vec2 worldPosit
         const ObjectHandle made = InstantiateTemplate(*this, name, {}, {}, 0.0f, false);
         if (GameObject* object = Resolve(made)) {
             object->pool_ = pool;
-            object->idle_ = true;
+            IdleFlag(*object) = true;
         }
         return made;
     };
@@ -303,12 +307,12 @@ ObjectHandle Scene::TakePooled(std::string_view name, int count, Vec2 worldPosit
         }
         object = Resolve(pool.idle.back());
         pool.idle.pop_back();
-        if (object != nullptr && !object->idle_) {
+        if (object != nullptr && !IdleFlag(*object)) {
             object = nullptr;
         }
     }
     const GameObject* pattern = Resolve(pool.pattern);
-    object->idle_ = false;
+    IdleFlag(*object) = false;
     if (pattern != nullptr) {
         Renew(*object, *pattern);
     }
@@ -425,7 +429,7 @@ void Scene::RunStarts() {
     bool startedAny = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = pendingStart_[i];
-        if (!component->started_ && component->awake_ && component->IsActiveAndEnabled() &&
+        if (!component->started_ && component->awake_ && ActiveAndEnabled(*component) &&
             !component->Object().IsBeingDestroyed()) {
             component->started_ = true;
             startedAny = true;
@@ -441,8 +445,7 @@ void Scene::RunUpdates() {
     const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = updaters_[i];
-        if (component->started_ && component->IsActiveAndEnabled() &&
-            !component->Object().IsBeingDestroyed()) {
+        if (component->started_ && ActiveAndEnabled(*component) && !component->Object().IsBeingDestroyed()) {
             component->Update();
         }
     }

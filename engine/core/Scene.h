@@ -41,8 +41,15 @@ class Scene {
     // A new active object with no components, last child of `parent` (unset: a root object).
     ObjectHandle CreateObject(std::string name, ObjectHandle parent = {});
 
-    // The object, or null when the handle is unset, stale or its object destroyed.
-    GameObject* Get(ObjectHandle handle) const;
+    // The object, or null when the handle is unset, stale or its object destroyed (or a pooled instance
+    // waiting in its pool). Called for nearly every reference followed in a frame, so it is inline.
+    GameObject* Get(ObjectHandle handle) const {
+        if (handle.index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation && !slot.idle ? slot.object.get() : nullptr;
+    }
     bool IsAlive(ObjectHandle handle) const { return Get(handle) != nullptr; }
 
     // Destroys the object and its descendants at the end of this frame, or once `delaySeconds` of game
@@ -103,6 +110,7 @@ class Scene {
     struct Slot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 0;
+        bool idle = false;  // a pooled instance waiting in its pool: its handle finds nothing
     };
     struct DelayedDestroy {
         ObjectHandle handle;
@@ -124,6 +132,9 @@ class Scene {
     void Renew(GameObject& object, const GameObject& pattern);
     // The object in the slot, also while it waits in a pool.
     GameObject* Resolve(ObjectHandle handle) const;
+    bool& IdleFlag(const GameObject& object);
+    // Component::IsActiveAndEnabled, inline for the per-frame passes over every component.
+    static bool ActiveAndEnabled(const Component& component);
     void MarkSubtree(GameObject& object);
     void TearDown(GameObject& object);
     void Free(ObjectHandle handle);

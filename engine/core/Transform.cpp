@@ -50,6 +50,42 @@ void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
 }
 
+Transform::Placement Transform::WorldPlacement() const {
+    // TransformPoint's steps from this object up to the root, then the rotations summed from the root
+    // down as Rotation() sums them, so both come out bit for bit the same.
+    constexpr int kDeepest = 32;
+    const Transform* chain[kDeepest];
+    int depth = 0;
+    Vec2 position = localPosition_;
+    for (const Transform* at = ParentTransform(); at != nullptr; at = at->ParentTransform()) {
+        if (depth == kDeepest) {
+            return {Position(), Rotation()};
+        }
+        chain[depth++] = at;
+        const Vec2 scaled{position.x * at->localScale_.x, position.y * at->localScale_.y};
+        position = at->localPosition_ + Rotated(scaled, at->localRotation_);
+    }
+    if (depth == 0) {
+        return {position, localRotation_};
+    }
+    float rotation = chain[depth - 1]->localRotation_;
+    for (int i = depth - 2; i >= 0; --i) {
+        rotation = rotation + chain[i]->localRotation_;
+    }
+    return {position, rotation + localRotation_};
+}
+
+Transform::Placement Transform::SetWorldPlacement(Placement world) {
+    if (ParentTransform() == nullptr) {
+        localPosition_ = world.position;
+        localRotation_ = world.rotation;
+        return world;
+    }
+    SetPosition(world.position);
+    SetRotation(world.rotation);
+    return WorldPlacement();
+}
+
 Vec2 Transform::LossyScale() const {
     const Transform* parent = ParentTransform();
     if (parent == nullptr) {

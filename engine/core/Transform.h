@@ -28,6 +28,15 @@ class Transform {
     void SetPosition(Vec2 worldPosition);
     float Rotation() const;  // world, degrees
     void SetRotation(float worldDegrees);
+    // World position and rotation together, in one walk up the parent chain: the same values as
+    // Position() and Rotation().
+    struct Placement {
+        Vec2 position;
+        float rotation = 0.0f;
+    };
+    Placement WorldPlacement() const;
+    // SetPosition and SetRotation, then the placement they give (for a root object: the values set).
+    Placement SetWorldPlacement(Placement world);
     Vec2 Up() const;          // the world direction of the local y axis
     Vec2 LossyScale() const;  // the product of the scales up the parent chain
 

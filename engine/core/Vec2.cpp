@@ -20,8 +20,10 @@ Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
 
 Vec2 Rotated(Vec2 v, float degrees) {
     const float radians = degrees * kRadiansPerDegree;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    // Most objects are not turned: cos(+-0) is 1 and sin(+-0) is +-0 exactly, so the trigonometry can be
+    // skipped with the same products below.
+    const float c = radians == 0.0f ? 1.0f : std::cos(radians);
+    const float s = radians == 0.0f ? radians : std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

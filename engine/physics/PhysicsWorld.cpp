@@ -47,6 +47,10 @@ struct BodyEntry {
     int users = 0;
     Vec2 syncedPosition;  // the transform's world placement the body last matched
     float syncedRotation = 0.0f;
+    // The body's type and enabled state, kept here so the passes over every body read only this list
+    // (PhysicsWorld and the physics components are the only ones that change them).
+    b2BodyType type = b2_staticBody;
+    bool enabled = false;
     bool touched = false;  // may meet others differently than at the last overlap pass
 };
 
@@ -58,15 +62,30 @@ struct PhysicsWorld::Impl {
     explicit Impl(Scene& owner) : scene(owner), world(physics::ToMeters(kDefaultGravity)), recorder(records) {
         world.SetContactListener(&recorder);
         records.reserve(256);
+        touched.reserve(256);
     }
 
     BodyEntry* Find(ObjectHandle object) {
-        for (BodyEntry& entry : bodies) {
-            if (entry.object == object) {
-                return &entry;
-            }
+        if (object.index >= entryOfSlot.size() || entryOfSlot[object.index] == 0) {
+            return nullptr;
         }
-        return nullptr;
+        BodyEntry& entry = bodies[entryOfSlot[object.index] - 1];
+        return entry.object == object ? &entry : nullptr;
+    }
+    void Add(const BodyEntry& entry) {
+        if (entry.object.index >= entryOfSlot.size()) {
+            entryOfSlot.resize(std::size_t(entry.object.index) + 1, 0);
+        }
+        bodies.push_back(entry);
+        entryOfSlot[entry.object.index] = std::uint32_t(bodies.size());
+    }
+    void Remove(BodyEntry& entry) {
+        entryOfSlot[entry.object.index] = 0;
+        if (&entry != &bodies.back()) {
+            entry = bodies.back();
+            entryOfSlot[entry.object.index] = std::uint32_t(&entry - bodies.data()) + 1;
+        }
+        bodies.pop_back();
     }
 
     // Notes that the body's overlaps may have changed since the last overlap pass: it moved, was
@@ -89,7 +108,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactRecord> records;
     ContactRecorder recorder;
     std::vector<BodyEntry> bodies;
-    std::vector<OverlapKey> overlaps;  // kinematic trigger overlaps found after the last step
+    std::vector<std::uint32_t> entryOfSlot;  // by object slot index: 1 + the index in bodies, 0 for none
+    std::vector<OverlapKey> overlaps;        // kinematic trigger overlaps found after the last step
     std::vector<OverlapKey> newOverlaps;
     std::vector<std::uint64_t> touched;  // the objects of bodies touched since the last overlap pass
     double accumulator = 0.0;
@@ -133,25 +153,23 @@ b2Body& PhysicsWorld::AcquireBody(ObjectHandle object) {
     entry.users = 1;
     entry.syncedPosition = transform.Position();
     entry.syncedRotation = transform.Rotation();
-    impl_->bodies.push_back(entry);
+    entry.enabled = definition.enabled;
+    impl_->Add(entry);
     impl_->Touch(impl_->bodies.back());
     return *entry.body;
 }
 
 void PhysicsWorld::ReleaseBody(ObjectHandle object) {
-    auto& bodies = impl_->bodies;
-    const auto it =
-        std::find_if(bodies.begin(), bodies.end(), [&](const BodyEntry& e) { return e.object == object; });
-    if (it == bodies.end()) {
+    BodyEntry* entry = impl_->Find(object);
+    if (entry == nullptr) {
         return;
     }
-    impl_->Touch(*it);  // a fixture went, or the whole body goes
-    if (--it->users > 0) {
+    impl_->Touch(*entry);  // a fixture went, or the whole body goes
+    if (--entry->users > 0) {
         return;
     }
-    impl_->world.DestroyBody(it->body);  // records the end of its touching contacts
-    *it = bodies.back();
-    bodies.pop_back();
+    impl_->world.DestroyBody(entry->body);  // records the end of its touching contacts
+    impl_->Remove(*entry);
 }
 
 b2Body* PhysicsWorld::FindBody(ObjectHandle object) const {
@@ -181,6 +199,7 @@ void PhysicsWorld::RefreshEnabled(ObjectHandle object) {
         entry->syncedRotation = transform.Rotation();
     }
     entry->body->SetEnabled(enabled);
+    entry->enabled = enabled;
     if (enabled) {
         entry->body->SetAwake(true);
     }
@@ -193,7 +212,8 @@ void PhysicsWorld::RefreshMass(ObjectHandle object) {
         return;
     }
     impl_->Touch(*entry);  // its type or fixtures changed
-    if (entry->rigidbody == nullptr || entry->body->GetType() != b2_dynamicBody) {
+    entry->type = entry->body->GetType();
+    if (entry->rigidbody == nullptr || entry->type != b2_dynamicBody) {
         return;
     }
     // Box2D derives mass and inertia from fixture density; keep its shape of inertia, set the mass.
@@ -208,16 +228,16 @@ void PhysicsWorld::RefreshMass(ObjectHandle object) {
 
 void PhysicsWorld::Impl::PushTransforms() {
     for (BodyEntry& entry : bodies) {
-        if (!entry.body->IsEnabled()) {
+        assert(entry.enabled == entry.body->IsEnabled() && entry.type == entry.body->GetType() &&
+               "PhysicsWorld: a body's type or enabled state was changed behind its back");
+        if (!entry.enabled) {
             continue;
         }
         const GameObject* owner = scene.Get(entry.object);
         if (owner == nullptr) {
             continue;
         }
-        const Transform& transform = owner->GetTransform();
-        const Vec2 position = transform.Position();
-        const float rotation = transform.Rotation();
+        const auto [position, rotation] = owner->GetTransform().WorldPlacement();
         if (position != entry.syncedPosition || rotation != entry.syncedRotation) {
             entry.body->SetTransform(physics::ToMeters(position), physics::ToRadians(rotation));
             // Box2D updates no contacts between two sleeping bodies; a moved body must be awake.
@@ -226,12 +246,17 @@ void PhysicsWorld::Impl::PushTransforms() {
             entry.syncedRotation = rotation;
             Touch(entry);
         }
+        // A kinematic body with a velocity moves in the step, its transform left behind.
+        if (entry.type == b2_kinematicBody &&
+            (entry.body->GetLinearVelocity() != b2Vec2_zero || entry.body->GetAngularVelocity() != 0.0f)) {
+            Touch(entry);
+        }
     }
 }
 
 void PhysicsWorld::Impl::PullTransforms() {
     for (BodyEntry& entry : bodies) {
-        if (entry.body->GetType() != b2_dynamicBody || !entry.body->IsEnabled() || !entry.body->IsAwake()) {
+        if (entry.type != b2_dynamicBody || !entry.enabled || !entry.body->IsAwake()) {
             continue;
         }
         GameObject* owner = scene.Get(entry.object);
@@ -239,10 +264,10 @@ void PhysicsWorld::Impl::PullTransforms() {
             continue;
         }
         Transform& transform = owner->GetTransform();
-        transform.SetPosition(physics::ToWorld(entry.body->GetPosition()));
-        transform.SetRotation(physics::ToDegrees(entry.body->GetAngle()));
-        entry.syncedPosition = transform.Position();
-        entry.syncedRotation = transform.Rotation();
+        const auto [position, rotation] = transform.SetWorldPlacement(
+            {physics::ToWorld(entry.body->GetPosition()), physics::ToDegrees(entry.body->GetAngle())});
+        entry.syncedPosition = position;
+        entry.syncedRotation = rotation;
     }
 }
 
@@ -317,16 +342,9 @@ bool Contains(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
 
 }  // namespace
 
-// Only pairs with a touched body can have begun or ended since the last pass (a kinematic body with a
-// velocity moves in the step, so it counts as touched): the other pairs are kept as they were, and the
-// touched bodies query the broadphase for their pairs again.
+// Only pairs with a touched body can have begun or ended since the last pass: the other pairs are kept
+// as they were, and the touched bodies query the broadphase for their pairs again.
 void PhysicsWorld::Impl::FindKinematicOverlaps() {
-    for (BodyEntry& entry : bodies) {
-        if (entry.body->GetType() == b2_kinematicBody && entry.body->IsEnabled() &&
-            (entry.body->GetLinearVelocity() != b2Vec2_zero || entry.body->GetAngularVelocity() != 0.0f)) {
-            Touch(entry);
-        }
-    }
     std::sort(touched.begin(), touched.end());
     newOverlaps.clear();
     for (const OverlapKey& pair : overlaps) {
@@ -334,15 +352,16 @@ void PhysicsWorld::Impl::FindKinematicOverlaps() {
             newOverlaps.push_back(pair);
         }
     }
-    for (BodyEntry& entry : bodies) {
-        if (!entry.touched) {
+    for (const std::uint64_t key : touched) {
+        BodyEntry* entry = Find(physics::Unpack(key));
+        if (entry == nullptr || !entry->touched) {
+            continue;  // released since, or met already
+        }
+        entry->touched = false;
+        if (entry->type == b2_dynamicBody || !entry->enabled) {
             continue;
         }
-        entry.touched = false;
-        if (entry.body->GetType() == b2_dynamicBody || !entry.body->IsEnabled()) {
-            continue;
-        }
-        for (const b2Fixture* fixture = entry.body->GetFixtureList(); fixture != nullptr;
+        for (const b2Fixture* fixture = entry->body->GetFixtureList(); fixture != nullptr;
              fixture = fixture->GetNext()) {
             OverlapQuery query(*fixture, touched, newOverlaps);
             for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
