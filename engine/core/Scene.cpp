@@ -74,6 +74,7 @@ bool& Scene::IdleFlag(const GameObject& object) {
 void Scene::Attach(GameObject& child, ObjectHandle parent) {
     GameObject* parentObject = Get(parent);
     child.transform_.parent_ = parentObject != nullptr ? parent : ObjectHandle{};
+    child.transform_.Edited();
     auto& siblings = parentObject != nullptr ? parentObject->transform_.children_ : roots_;
     siblings.push_back(child.Handle());
 }
@@ -86,6 +87,7 @@ void Scene::Detach(GameObject& object) {
         siblings.erase(it);
     }
     object.transform_.parent_ = {};
+    object.transform_.Edited();
 }
 
 void Scene::Reparent(GameObject& object, ObjectHandle parent, bool keepWorldPosition) {

@@ -38,6 +38,7 @@ Vec2 Transform::Position() const {
 void Transform::SetPosition(Vec2 worldPosition) {
     const Transform* parent = ParentTransform();
     localPosition_ = parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    Edited();
 }
 
 float Transform::Rotation() const {
@@ -48,6 +49,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float worldDegrees) {
     const Transform* parent = ParentTransform();
     localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
+    Edited();
 }
 
 Transform::Placement Transform::WorldPlacement() const {
@@ -79,11 +81,22 @@ Transform::Placement Transform::SetWorldPlacement(Placement world) {
     if (ParentTransform() == nullptr) {
         localPosition_ = world.position;
         localRotation_ = world.rotation;
+        Edited();
         return world;
     }
     SetPosition(world.position);
     SetRotation(world.rotation);
     return WorldPlacement();
+}
+
+bool Transform::ChangedSince(std::uint64_t edits) const {
+    // The same chain WorldPlacement walks.
+    for (const Transform* at = this; at != nullptr; at = at->ParentTransform()) {
+        if (at->lastEdit_ > edits) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Vec2 Transform::LossyScale() const {

@@ -4,6 +4,7 @@
 // counter-clockwise; the camera centres the 540x960 logical screen on the world origin.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,11 +19,20 @@ class Scene;
 class Transform {
   public:
     Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 position) { localPosition_ = position; }
+    void SetLocalPosition(Vec2 position) {
+        localPosition_ = position;
+        Edited();
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Edited();
+    }
     Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec2 scale) {
+        localScale_ = scale;
+        Edited();
+    }
 
     Vec2 Position() const;  // world
     void SetPosition(Vec2 worldPosition);
@@ -37,6 +47,12 @@ class Transform {
     Placement WorldPlacement() const;
     // SetPosition and SetRotation, then the placement they give (for a root object: the values set).
     Placement SetWorldPlacement(Placement world);
+
+    // The number of changes made so far to any transform's local position, rotation, scale or parent.
+    static std::uint64_t Edits() { return edits_; }
+    // Whether this transform or one above it has changed since Edits() was `edits`: when not, its world
+    // placement is what it was then.
+    bool ChangedSince(std::uint64_t edits) const;
     Vec2 Up() const;          // the world direction of the local y axis
     Vec2 LossyScale() const;  // the product of the scales up the parent chain
 
@@ -63,6 +79,9 @@ class Transform {
     friend class Scene;
     explicit Transform(GameObject& owner) : owner_(owner) {}
     const Transform* ParentTransform() const;
+    void Edited() { lastEdit_ = ++edits_; }
+
+    static inline std::uint64_t edits_ = 0;  // the main thread's: transforms are changed only there
 
     GameObject& owner_;
     Vec2 localPosition_;
@@ -70,6 +89,7 @@ class Transform {
     Vec2 localScale_{1.0f, 1.0f};
     ObjectHandle parent_;
     std::vector<ObjectHandle> children_;
+    std::uint64_t lastEdit_ = 0;  // Edits() at this transform's last change
 };
 
 }  // namespace engine

@@ -47,8 +47,9 @@ struct BodyEntry {
     int users = 0;
     Vec2 syncedPosition;  // the transform's world placement the body last matched
     float syncedRotation = 0.0f;
-    // The body's type and enabled state, kept here so the passes over every body read only this list
-    // (PhysicsWorld and the physics components are the only ones that change them).
+    std::uint64_t syncedEdits = 0;  // Transform::Edits() when it was last matched
+    // The body's type and enabled state, kept here so the passes read only this list, and the enabled
+    // ones only (PhysicsWorld and the physics components are the only ones that change them).
     b2BodyType type = b2_staticBody;
     bool enabled = false;
     bool touched = false;  // may meet others differently than at the last overlap pass
@@ -63,6 +64,7 @@ struct PhysicsWorld::Impl {
         world.SetContactListener(&recorder);
         records.reserve(256);
         touched.reserve(256);
+        enabledEntries.reserve(256);
     }
 
     BodyEntry* Find(ObjectHandle object) {
@@ -72,20 +74,58 @@ struct PhysicsWorld::Impl {
         BodyEntry& entry = bodies[entryOfSlot[object.index] - 1];
         return entry.object == object ? &entry : nullptr;
     }
+    std::uint32_t IndexOf(const BodyEntry& entry) const { return std::uint32_t(&entry - bodies.data()); }
     void Add(const BodyEntry& entry) {
         if (entry.object.index >= entryOfSlot.size()) {
             entryOfSlot.resize(std::size_t(entry.object.index) + 1, 0);
         }
         bodies.push_back(entry);
         entryOfSlot[entry.object.index] = std::uint32_t(bodies.size());
+        if (entry.enabled) {
+            enabledEntries.push_back(std::uint32_t(bodies.size() - 1));  // the largest index: still in order
+        }
     }
     void Remove(BodyEntry& entry) {
+        SetEnabled(entry, false);
         entryOfSlot[entry.object.index] = 0;
         if (&entry != &bodies.back()) {
+            const bool lastEnabled = bodies.back().enabled;
+            SetEnabled(bodies.back(), false);
             entry = bodies.back();
-            entryOfSlot[entry.object.index] = std::uint32_t(&entry - bodies.data()) + 1;
+            entryOfSlot[entry.object.index] = IndexOf(entry) + 1;
+            SetEnabled(entry, lastEnabled);
         }
         bodies.pop_back();
+    }
+    // Keeps enabledEntries, the indices of the enabled bodies in list order, as the passes visit them.
+    void SetEnabled(BodyEntry& entry, bool enabled) {
+        if (entry.enabled == enabled) {
+            return;
+        }
+        entry.enabled = enabled;
+        const std::uint32_t index = IndexOf(entry);
+        const auto at = std::lower_bound(enabledEntries.begin(), enabledEntries.end(), index);
+        if (enabled) {
+            enabledEntries.insert(at, index);
+        } else {
+            enabledEntries.erase(at);
+        }
+    }
+    // Debug builds check that the kept states match the bodies and the list of enabled ones.
+    void CheckKeptStates() const {
+#ifndef NDEBUG
+        std::size_t enabled = 0;
+        for (const BodyEntry& entry : bodies) {
+            assert(entry.enabled == entry.body->IsEnabled() && entry.type == entry.body->GetType() &&
+                   "PhysicsWorld: a body's type or enabled state was changed behind its back");
+            if (entry.enabled) {
+                assert(enabled < enabledEntries.size() && enabledEntries[enabled] == IndexOf(entry) &&
+                       "PhysicsWorld: the list of enabled bodies is out of step");
+                ++enabled;
+            }
+        }
+        assert(enabled == enabledEntries.size() && "PhysicsWorld: the list of enabled bodies is out of step");
+#endif
     }
 
     // Notes that the body's overlaps may have changed since the last overlap pass: it moved, was
@@ -108,8 +148,9 @@ struct PhysicsWorld::Impl {
     std::vector<ContactRecord> records;
     ContactRecorder recorder;
     std::vector<BodyEntry> bodies;
-    std::vector<std::uint32_t> entryOfSlot;  // by object slot index: 1 + the index in bodies, 0 for none
-    std::vector<OverlapKey> overlaps;        // kinematic trigger overlaps found after the last step
+    std::vector<std::uint32_t> enabledEntries;  // indices in bodies of the enabled ones, ascending
+    std::vector<std::uint32_t> entryOfSlot;     // by object slot index: 1 + the index in bodies, 0 for none
+    std::vector<OverlapKey> overlaps;           // kinematic trigger overlaps found after the last step
     std::vector<OverlapKey> newOverlaps;
     std::vector<std::uint64_t> touched;  // the objects of bodies touched since the last overlap pass
     double accumulator = 0.0;
@@ -153,6 +194,7 @@ b2Body& PhysicsWorld::AcquireBody(ObjectHandle object) {
     entry.users = 1;
     entry.syncedPosition = transform.Position();
     entry.syncedRotation = transform.Rotation();
+    entry.syncedEdits = Transform::Edits();
     entry.enabled = definition.enabled;
     impl_->Add(entry);
     impl_->Touch(impl_->bodies.back());
@@ -197,9 +239,10 @@ void PhysicsWorld::RefreshEnabled(ObjectHandle object) {
                                   physics::ToRadians(transform.Rotation()));
         entry->syncedPosition = transform.Position();
         entry->syncedRotation = transform.Rotation();
+        entry->syncedEdits = Transform::Edits();
     }
     entry->body->SetEnabled(enabled);
-    entry->enabled = enabled;
+    impl_->SetEnabled(*entry, enabled);
     if (enabled) {
         entry->body->SetAwake(true);
     }
@@ -227,24 +270,26 @@ void PhysicsWorld::RefreshMass(ObjectHandle object) {
 }
 
 void PhysicsWorld::Impl::PushTransforms() {
-    for (BodyEntry& entry : bodies) {
-        assert(entry.enabled == entry.body->IsEnabled() && entry.type == entry.body->GetType() &&
-               "PhysicsWorld: a body's type or enabled state was changed behind its back");
-        if (!entry.enabled) {
-            continue;
-        }
+    CheckKeptStates();
+    for (const std::uint32_t index : enabledEntries) {
+        BodyEntry& entry = bodies[index];
         const GameObject* owner = scene.Get(entry.object);
         if (owner == nullptr) {
             continue;
         }
-        const auto [position, rotation] = owner->GetTransform().WorldPlacement();
-        if (position != entry.syncedPosition || rotation != entry.syncedRotation) {
-            entry.body->SetTransform(physics::ToMeters(position), physics::ToRadians(rotation));
-            // Box2D updates no contacts between two sleeping bodies; a moved body must be awake.
-            entry.body->SetAwake(true);
-            entry.syncedPosition = position;
-            entry.syncedRotation = rotation;
-            Touch(entry);
+        // Only a transform changed since it was last matched can have moved.
+        const Transform& transform = owner->GetTransform();
+        if (transform.ChangedSince(entry.syncedEdits)) {
+            const auto [position, rotation] = transform.WorldPlacement();
+            if (position != entry.syncedPosition || rotation != entry.syncedRotation) {
+                entry.body->SetTransform(physics::ToMeters(position), physics::ToRadians(rotation));
+                // Box2D updates no contacts between two sleeping bodies; a moved body must be awake.
+                entry.body->SetAwake(true);
+                entry.syncedPosition = position;
+                entry.syncedRotation = rotation;
+                Touch(entry);
+            }
+            entry.syncedEdits = Transform::Edits();
         }
         // A kinematic body with a velocity moves in the step, its transform left behind.
         if (entry.type == b2_kinematicBody &&
@@ -255,8 +300,9 @@ void PhysicsWorld::Impl::PushTransforms() {
 }
 
 void PhysicsWorld::Impl::PullTransforms() {
-    for (BodyEntry& entry : bodies) {
-        if (entry.type != b2_dynamicBody || !entry.enabled || !entry.body->IsAwake()) {
+    for (const std::uint32_t index : enabledEntries) {
+        BodyEntry& entry = bodies[index];
+        if (entry.type != b2_dynamicBody || !entry.body->IsAwake()) {
             continue;
         }
         GameObject* owner = scene.Get(entry.object);
@@ -268,6 +314,7 @@ void PhysicsWorld::Impl::PullTransforms() {
             {physics::ToWorld(entry.body->GetPosition()), physics::ToDegrees(entry.body->GetAngle())});
         entry.syncedPosition = position;
         entry.syncedRotation = rotation;
+        entry.syncedEdits = Transform::Edits();
     }
 }
 

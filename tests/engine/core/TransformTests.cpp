@@ -1,5 +1,6 @@
 // Transforms: the world placement taken in one walk up the chain is the one Position() and Rotation()
-// give, bit for bit (the physics layer compares them with ==), and turning by no angle changes nothing.
+// give, bit for bit (the physics layer compares them with ==); a change anywhere above a transform
+// counts as its change; turning by no angle changes nothing.
 #include <gtest/gtest.h>
 #include <bit>
 #include <cstdint>
@@ -87,6 +88,83 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"RotationsSummedFromTheRoot",
                                 {{{0, 0}, 0.1f}, {{1, 0}, 0.2f}, {{0, 1}, -71.9f}}},
                       ChainCase{"DeeperThanOneWalkHolds", DeepChain(40)}),
+    testing_support::NameMember);
+
+// What counts as a change of a transform's placement: any change to it or to one above it.
+struct ChangeCase {
+    const char* name;
+    void (*change)(Scene& scene, ObjectHandle root, ObjectHandle middle, ObjectHandle leaf,
+                   ObjectHandle other);
+    bool changed;
+};
+
+class ChangedSinceTest : public ::testing::TestWithParam<ChangeCase> {};
+
+Transform& TransformOf(Scene& scene, ObjectHandle handle) {
+    return scene.Get(handle)->GetTransform();
+}
+
+TEST_P(ChangedSinceTest, SeesChangesToTheTransformAndAboveIt) {
+    Engine engine;
+    Scene& scene = engine.ResetScene();
+    const ObjectHandle root = scene.CreateObject("root");
+    const ObjectHandle middle = scene.CreateObject("middle", root);
+    const ObjectHandle leaf = scene.CreateObject("leaf", middle);
+    const ObjectHandle other = scene.CreateObject("other");
+    const std::uint64_t before = Transform::Edits();
+    GetParam().change(scene, root, middle, leaf, other);
+    EXPECT_EQ(TransformOf(scene, leaf).ChangedSince(before), GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedSinceTest,
+    ::testing::Values(
+        ChangeCase{"Nothing", [](Scene&, ObjectHandle, ObjectHandle, ObjectHandle, ObjectHandle) {}, false},
+        ChangeCase{"AnotherObject",
+                   [](Scene& s, ObjectHandle, ObjectHandle, ObjectHandle, ObjectHandle o) {
+                       TransformOf(s, o).SetLocalPosition({1, 2});
+                   },
+                   false},
+        ChangeCase{"ItsLocalPosition",
+                   [](Scene& s, ObjectHandle, ObjectHandle, ObjectHandle l, ObjectHandle) {
+                       TransformOf(s, l).SetLocalPosition({1, 2});
+                   },
+                   true},
+        ChangeCase{"ItsWorldRotation",
+                   [](Scene& s, ObjectHandle, ObjectHandle, ObjectHandle l, ObjectHandle) {
+                       TransformOf(s, l).SetRotation(30.0f);
+                   },
+                   true},
+        ChangeCase{"ItsWorldPlacement",
+                   [](Scene& s, ObjectHandle, ObjectHandle, ObjectHandle l, ObjectHandle) {
+                       TransformOf(s, l).SetWorldPlacement({{5, 5}, 10.0f});
+                   },
+                   true},
+        ChangeCase{"TheParentsRotation",
+                   [](Scene& s, ObjectHandle, ObjectHandle m, ObjectHandle, ObjectHandle) {
+                       TransformOf(s, m).SetLocalRotation(90.0f);
+                   },
+                   true},
+        ChangeCase{"TheRootsScale",
+                   [](Scene& s, ObjectHandle r, ObjectHandle, ObjectHandle, ObjectHandle) {
+                       TransformOf(s, r).SetLocalScale({2, 2});
+                   },
+                   true},
+        ChangeCase{"TheRootsWorldPosition",
+                   [](Scene& s, ObjectHandle r, ObjectHandle, ObjectHandle, ObjectHandle) {
+                       TransformOf(s, r).SetPosition({0, -100});
+                   },
+                   true},
+        ChangeCase{"MovedUnderAnotherParent",
+                   [](Scene& s, ObjectHandle, ObjectHandle, ObjectHandle l, ObjectHandle o) {
+                       TransformOf(s, l).SetParent(o, false);
+                   },
+                   true},
+        ChangeCase{"TheParentMovedToTheRoot",
+                   [](Scene& s, ObjectHandle, ObjectHandle m, ObjectHandle, ObjectHandle) {
+                       TransformOf(s, m).SetParent({}, false);
+                   },
+                   true}),
     testing_support::NameMember);
 
 struct TurnCase {
