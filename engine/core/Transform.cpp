@@ -9,7 +9,8 @@
 
 namespace engine {
 
-const Transform* Transform::ParentTransform() const {
+// Inline: every walk up the chain takes it once a level (only this file uses it).
+inline const Transform* Transform::ParentTransform() const {
     const GameObject* parent = owner_.GetScene().Get(parent_);
     return parent != nullptr ? &parent->GetTransform() : nullptr;
 }
