@@ -224,8 +224,8 @@ function drive(url, scenario, state, tokens) {
 }
 
 // Single-row inserts per second into a fresh better-sqlite3 file with the marketplace's pragmas.
-function sqliteInsertRate(dir) {
-  const db = new Database(path.join(dir, 'inserts.sqlite'));
+function sqliteInsertRate(dir, name) {
+  const db = new Database(path.join(dir, `${name}.sqlite`));
   db.pragma('journal_mode = WAL');
   db.pragma('synchronous = NORMAL');
   db.exec('CREATE TABLE bids (id INTEGER PRIMARY KEY, auction_id TEXT NOT NULL, player_id TEXT NOT NULL, amount BIGINT NOT NULL, created_at BIGINT NOT NULL)');
@@ -369,13 +369,16 @@ async function bench(label, env) {
   const market = await openMarket(env);
   const { dataDir, config, tokens, state, post, url, pids } = market;
   try {
-    const insertRate = sqliteInsertRate(dataDir);
     for (const scenario of scenarios) {
       if (only && !only.has(scenario.name)) continue;
       await scenario.seed?.({ post, state, config: { ...config }, tokens });
       const answers = {};
       for (const sample of scenario.kinds(state)) answers[sample.kind] = (await post(sample.player, sample.body, sample.kind)).toString('base64');
+      // The insert rate to set a scenario against is taken right before and right after it, as the
+      // machine's other work may change in between.
+      const insertsBefore = scenario.againstInserts ? sqliteInsertRate(dataDir, `inserts-${scenario.name}-before`) : null;
       const service = await driveMeasured(url, scenario, state, tokens, pids);
+      const insertsAfter = scenario.againstInserts ? sqliteInsertRate(dataDir, `inserts-${scenario.name}-after`) : null;
       const answersFile = path.join(dataDir, `floor-${scenario.name}.json`);
       fs.writeFileSync(answersFile, JSON.stringify(answers));
       const floorProcess = await startProcess([floorServer, answersFile], {}, /floor listening on (http:\/\/\S+)/, pins[1]);
@@ -391,8 +394,10 @@ async function bench(label, env) {
           `ratio ${(service.rate / floor.rate).toFixed(3)}  (${scenario.label}; ${service.total} requests, ${service.failed} failed; first answer ${bytes} bytes)`,
       );
       if (scenario.againstInserts) {
+        const insertRate = (insertsBefore + insertsAfter) / 2;
         console.log(
-          `${label.padEnd(10)} ${scenario.name.padEnd(6)} service ${service.rate.toFixed(0)} bids/s | better-sqlite3 single-row inserts ${insertRate.toFixed(0)}/s | ratio ${(service.rate / insertRate).toFixed(3)}`,
+          `${label.padEnd(10)} ${scenario.name.padEnd(6)} service ${service.rate.toFixed(0)} bids/s | better-sqlite3 single-row inserts ${insertRate.toFixed(0)}/s ` +
+            `(${insertsBefore.toFixed(0)} before, ${insertsAfter.toFixed(0)} after) | ratio ${(service.rate / insertRate).toFixed(3)}`,
         );
       }
     }
