@@ -135,7 +135,14 @@ export class GraphQLEndpoint {
   async #oneCall(oneCall, request, claims) {
     const args = oneCall.argumentsFor(request.variables, request.operationName);
     if (!args) return undefined;
-    const value = await this.oneCalls[oneCall.field](claims, args);
+    let value;
+    try {
+      value = await this.oneCalls[oneCall.field](claims, args);
+    } catch (error) {
+      // Not tried again the general way: the change may have been made before the failure.
+      this.log(`marketplace operation failed: ${error.stack ?? error}`);
+      return oneCall.failedAnswer;
+    }
     return value === undefined ? undefined : oneCall.answerFor(value);
   }
 

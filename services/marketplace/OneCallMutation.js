@@ -47,6 +47,9 @@ export function compileOneCall(schema, document, fields) {
         return null;
       }
     },
+    // The answer's text when the call failed: the field null and an error that tells nothing inside,
+    // as the general way answers a failure it did not expect.
+    failedAnswer: `{"data":{${key}:null},"errors":[{"message":"internal error","path":[${key}],"extensions":{"code":"INTERNAL"}}]}`,
     // The answer's text for a leaf value (the fields offered answer a Boolean), made once per value.
     answerFor(value) {
       let text = answers.get(value);

@@ -136,6 +136,29 @@ test('a document that asks for more than one bid, or for a bid under a directive
   }
 });
 
+test('a bid the storage fails to make answers an internal error that tells nothing, and changes nothing', async () => {
+  const seller = player(market, 'failseller');
+  const bidder = player(market, 'failbidder');
+  await seller.setItems({ '01GR2B5HQTK1SVCT3TP43ZH0BA': 2 });
+  const lot = await seller.sell({ quantity: 1, bid: 1, buyout: 5 });
+  await bidder.profile(); // a player already, so the bid goes the shortest way there is
+  const logged = market.logged.length;
+  await market.storage.transaction((tx) => tx.exec('ALTER TABLE market_logs RENAME TO market_logs_away'));
+  let answer;
+  try {
+    answer = await market.post(bidder.token, `mutation { bid(auctionId: "${lot.id}", bid: 2) }`);
+  } finally {
+    await market.storage.transaction((tx) => tx.exec('ALTER TABLE market_logs_away RENAME TO market_logs'));
+  }
+  assert.deepEqual(answer, {
+    status: 200,
+    body: { data: { bid: null }, errors: [{ message: 'internal error', path: ['bid'], extensions: { code: 'INTERNAL' } }] },
+  });
+  assert.ok(market.logged.slice(logged).some((line) => line.startsWith('marketplace operation failed')), 'the failure is logged');
+  const row = await market.storage.read((tx) => tx.get('SELECT bid, high_bidder_id FROM market_auctions WHERE id = ?', [lot.id]));
+  assert.deepEqual(row, { bid: 100, high_bidder_id: null });
+});
+
 test('a player acts only as themself: the token, not an argument, names who bids or cancels', async () => {
   const seller = player(market, 'ownseller');
   const other = player(market, 'ownother');
