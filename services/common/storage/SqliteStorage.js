@@ -51,11 +51,28 @@ class Connection {
   }
 }
 
+const journalModeAttempts = 100;
+
+// Turns the file to write-ahead logging. While another connection (a second server starting at the
+// same moment) is writing to a file not yet turned, SQLite refuses at once with SQLITE_BUSY instead
+// of waiting (waiting could deadlock), so it is asked again after a moment, for a few seconds at most.
+function useWriteAheadLog(db) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      db.pragma('journal_mode = WAL');
+      return;
+    } catch (error) {
+      if (error.code !== 'SQLITE_BUSY' || attempt >= journalModeAttempts) throw error;
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 50);
+    }
+  }
+}
+
 export class SqliteStorage {
   constructor(file) {
     this.dialect = 'sqlite';
     this.db = new Database(file);
-    this.db.pragma('journal_mode = WAL');
+    useWriteAheadLog(this.db);
     this.db.pragma('synchronous = NORMAL');
     this.db.pragma('foreign_keys = ON');
     this.db.pragma('busy_timeout = 5000');

@@ -1,9 +1,11 @@
 // Runs against SQLite, or PostgreSQL when DATABASE_URL is set.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { openStorage } from '../../common/storage/Storage.js';
+import { SqliteStorage } from '../../common/storage/SqliteStorage.js';
 import { testConfig, usingPostgres } from '../support/testConfig.js';
 
 const widgets = [
@@ -119,4 +121,33 @@ test('hostile text is bound as a value, never run as SQL', async () => {
 test('the embedded database lives in an owner-only data directory', { skip: usingPostgres }, () => {
   assert.equal(fs.statSync(env.config.dataDir).mode & 0o777, 0o700);
   assert.ok(fs.existsSync(path.join(env.config.dataDir, 'skyward.sqlite')));
+});
+
+test('an embedded database another process is writing to is opened once the write is done', { skip: usingPostgres }, async () => {
+  // Another process (a second server starting at the same time, say) writes to the new file for a
+  // moment; opening it must wait, not fail with "database is locked".
+  const file = path.join(env.config.dataDir, 'shared.sqlite');
+  const holder = spawn(
+    process.execPath,
+    [
+      '-e',
+      `const db = new (require('better-sqlite3'))(${JSON.stringify(file)});
+       db.exec('CREATE TABLE held (id INTEGER)'); db.exec('BEGIN IMMEDIATE; INSERT INTO held VALUES (1); DELETE FROM held');
+       console.log('held');
+       Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 300);
+       db.exec('COMMIT');`,
+    ],
+    { cwd: path.join(import.meta.dirname, '..', '..'), stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  await new Promise((resolve, reject) => {
+    holder.stdout.once('data', resolve);
+    holder.once('exit', (code) => reject(new Error(`the lock holder exited with ${code}`)));
+  });
+  const opened = new SqliteStorage(file);
+  try {
+    assert.deepEqual(await opened.read((tx) => tx.all('SELECT * FROM held')), []);
+  } finally {
+    await opened.close();
+    await new Promise((resolve) => (holder.exitCode === null ? holder.once('exit', resolve) : resolve()));
+  }
 });
