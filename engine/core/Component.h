@@ -10,6 +10,7 @@
 // application's pause and focus changes. Tasks started here end when the object is deactivated.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -105,6 +106,10 @@ class Component {
     bool awake_ = false;          // Awake has run
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    // Waiting for Start while its object is inactive: kept out of the start queue until the object
+    // becomes active, so the start pass does not look at it every frame.
+    bool startParked_ = false;
+    std::uint64_t startOrder_ = 0;  // place in the start queue: the order Start runs in
     bool updates_ = true;
     bool starts_ = true;
 };

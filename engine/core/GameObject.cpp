@@ -29,6 +29,13 @@ void GameObject::PropagateActive(bool parentActiveInHierarchy) {
         return;  // the descendants' states depend only on this one's and their own flags
     }
     activeInHierarchy_ = nowActive;
+    if (nowActive) {
+        for (const auto& component : components_) {
+            if (component->startParked_) {
+                scene_.UnparkStart(*component);
+            }
+        }
+    }
     // Callbacks may change activation again; each step re-checks that this pass is still current.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_ == nowActive; ++i) {
         Component& component = *components_[i];

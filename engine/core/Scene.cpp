@@ -118,7 +118,24 @@ void Scene::RegisterComponent(Component& component) {
     }
     // Start gates Update; a component with neither has nothing to start.
     if (component.starts_ || component.updates_) {
-        pendingStart_.push_back(&component);
+        QueueStart(component);
+    }
+}
+
+void Scene::QueueStart(Component& component) {
+    component.startOrder_ = nextStartOrder_++;
+    pendingStart_.push_back(&component);
+}
+
+void Scene::UnparkStart(Component& component) {
+    component.startParked_ = false;
+    const auto at = std::upper_bound(
+        pendingStart_.begin(), pendingStart_.end(), component.startOrder_,
+        [](std::uint64_t order, const Component* queued) { return order < queued->startOrder_; });
+    const auto index = static_cast<std::size_t>(at - pendingStart_.begin());
+    pendingStart_.insert(at, &component);
+    if (index <= startPassIndex_) {
+        ++startPassIndex_;  // an earlier place than the pass is at: as before, it waits for the next pass
     }
 }
 
@@ -343,7 +360,7 @@ void Scene::Renew(GameObject& object, const GameObject& pattern) {
         to.enabled_ = from.enabled_;
         if (to.started_) {
             to.started_ = false;
-            pendingStart_.push_back(&to);  // only components that start or update were started
+            QueueStart(to);  // only components that start or update were started
         }
         to.ResetForReuse();
     }
@@ -427,20 +444,31 @@ ObjectHandle Scene::FindById(std::string_view id) const {
 }
 
 void Scene::RunStarts() {
-    const std::size_t count = pendingStart_.size();
-    bool startedAny = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = pendingStart_[i];
+    // Components queued by the Starts of this pass wait for the next one; those put back at their
+    // old place by an activation are reached in this pass if the pass has not yet gone by it.
+    const std::uint64_t queuedBefore = nextStartOrder_;
+    for (startPassIndex_ = 0; startPassIndex_ < pendingStart_.size(); ++startPassIndex_) {
+        Component* component = pendingStart_[startPassIndex_];
+        if (component->startOrder_ >= queuedBefore) {
+            break;
+        }
         if (!component->started_ && component->awake_ && ActiveAndEnabled(*component) &&
             !component->Object().IsBeingDestroyed()) {
             component->started_ = true;
-            startedAny = true;
             component->Start();
         }
     }
-    if (startedAny) {
-        std::erase_if(pendingStart_, [](const Component* component) { return component->started_; });
-    }
+    startPassIndex_ = pendingStart_.size();
+    std::erase_if(pendingStart_, [](Component* component) {
+        if (component->started_) {
+            return true;
+        }
+        if (!component->object_->activeInHierarchy_) {
+            component->startParked_ = true;  // back in the queue when its object becomes active
+            return true;
+        }
+        return false;
+    });
 }
 
 void Scene::RunUpdates() {

@@ -124,6 +124,10 @@ class Scene {
     void Reparent(GameObject& object, ObjectHandle parent, bool keepWorldPosition);
     friend class Transform;
     void RegisterComponent(Component& component);
+    // Adds a component to the end of the start queue.
+    void QueueStart(Component& component);
+    // Puts a parked component back into the start queue at its old place (its object became active).
+    void UnparkStart(Component& component);
     void MarkForDestruction(GameObject& object);
     // Destroy's effect: a pooled instance goes back to its pool, anything else is marked.
     void DestroyNow(GameObject& object);
@@ -152,7 +156,10 @@ class Scene {
     std::vector<ObjectHandle> roots_;
     std::vector<Component*> components_;  // creation order: the order of Start and Update
     std::vector<Component*> updaters_;    // those with an Update of their own, in the same order
+    // Components waiting for Start, by startOrder_; those of inactive objects are parked outside it.
     std::vector<Component*> pendingStart_;
+    std::uint64_t nextStartOrder_ = 0;
+    std::size_t startPassIndex_ = 0;  // the entry the start pass is at
     std::vector<DelayedDestroy> delayed_;
     std::vector<ObjectHandle> pendingDestroy_;
     std::vector<ObjectHandle> destroyBatch_;

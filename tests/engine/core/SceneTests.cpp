@@ -1,5 +1,7 @@
 // Scene objects: lifecycle order, activation, handles, destruction in game time, finding, transforms.
 #include <gtest/gtest.h>
+
+#include <map>
 #include "tests/support/CaseName.h"
 
 #include "engine/core/Engine.h"
@@ -87,6 +89,73 @@ TEST_F(SceneTest, StartWaitsForTheFirstActiveFrame) {
     Frames(1);
     EXPECT_EQ(journal, (Journal{"a:OnEnable", "a:Start", "a:Update"}));
 }
+
+// Activates another object when it starts.
+class Waker : public Component {
+  public:
+    void Start() override { GetScene().Get(target)->SetActive(true); }
+    ObjectHandle target;
+};
+
+// Objects a, w and c (made in that order; w wakes `wakes` when it starts) wait inactive for two
+// frames, then `activate` runs (a leading '-' deactivates) and two frames follow. Starts keep the
+// order the objects were made in, whatever order they are activated in; an object woken by a Start
+// starts in the same pass when it was made after the one that woke it, else in the next frame.
+struct LateStartCase {
+    std::string name;
+    std::vector<std::string> activate;
+    std::string wakes;
+    Journal starts;  // "a:Start" ... with "frame" after each frame
+};
+
+class LateStartTest : public SceneTest, public ::testing::WithParamInterface<LateStartCase> {};
+
+TEST_P(LateStartTest, StartsInTheOrderObjectsWereMade) {
+    const LateStartCase& c = GetParam();
+    std::map<std::string, ObjectHandle> objects;
+    Waker* waker = nullptr;
+    for (const std::string name : {"a", "w", "c"}) {
+        objects[name] = MakeProbe(name);
+        if (name == "w") {
+            waker = &scene.Get(objects[name])->AddComponent<Waker>();
+        }
+    }
+    waker->target = objects[c.wakes.empty() ? "w" : c.wakes];
+    for (const auto& [name, handle] : objects) {
+        scene.Get(handle)->SetActive(false);
+    }
+    Frames(2);
+    journal.clear();
+    for (const std::string& step : c.activate) {
+        const bool off = step.front() == '-';
+        scene.Get(objects[off ? step.substr(1) : step])->SetActive(!off);
+    }
+    Journal starts;
+    for (int frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        for (const std::string& entry : journal) {
+            if (entry.ends_with(":Start")) {
+                starts.push_back(entry);
+            }
+        }
+        journal.clear();
+        starts.push_back("frame");
+    }
+    EXPECT_EQ(starts, c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateStartTest,
+    ::testing::Values(
+        LateStartCase{"ActivatedInReverse", {"c", "a"}, "", {"a:Start", "c:Start", "frame", "frame"}},
+        LateStartCase{"WokenAfterItsWaker", {"w"}, "c", {"w:Start", "c:Start", "frame", "frame"}},
+        LateStartCase{"WokenBeforeItsWaker", {"w"}, "a", {"w:Start", "frame", "a:Start", "frame"}},
+        LateStartCase{"OnAndOffAgain", {"a", "c", "-a"}, "", {"c:Start", "frame", "frame"}},
+        LateStartCase{"OffAndOnAgain",
+                      {"c", "w", "-c", "c"},
+                      "a",
+                      {"w:Start", "c:Start", "frame", "a:Start", "frame"}}),
+    testing_support::NameMember);
 
 TEST_F(SceneTest, DeactivatingAParentDisablesActiveDescendantsOnly) {
     const ObjectHandle parent = MakeProbe("parent");
