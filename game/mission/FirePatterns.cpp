@@ -62,8 +62,15 @@ void BossPhases::OnEnable() {
     Enter(0);
 }
 
+EnemyPlane* BossPhases::Plane() {
+    if (plane_ == nullptr) {
+        plane_ = GetComponent<EnemyPlane>();
+    }
+    return plane_;
+}
+
 void BossPhases::Update() {
-    const EnemyPlane* plane = GetComponent<EnemyPlane>();
+    const EnemyPlane* plane = Plane();
     if (plane == nullptr || plane->FullHealth <= 0) {
         return;
     }
@@ -74,7 +81,7 @@ void BossPhases::Update() {
 }
 
 void BossPhases::Enter(int phase) {
-    EnemyPlane* plane = GetComponent<EnemyPlane>();
+    EnemyPlane* plane = Plane();
     const auto index = static_cast<size_t>(phase);
     if (plane == nullptr || index >= origins_.size()) {
         return;

@@ -47,8 +47,11 @@ class BossPhases : public engine::Component {
   private:
     void Enter(int phase);
     void CollectRigs();
+    // The boss's plane: components are never taken off an object, so once found it stays the one.
+    EnemyPlane* Plane();
 
     int phase_ = -1;
+    EnemyPlane* plane_ = nullptr;
     std::vector<std::vector<engine::ObjectRef>> origins_;
     std::vector<std::vector<engine::ObjectRef>> markers_;
 };
