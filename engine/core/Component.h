@@ -89,6 +89,7 @@ class Component {
     friend class Scene;
     friend class SceneBuilder;
     friend class ComponentRegistry;
+    friend class TaskScheduler;
 
     TaskHandle StartOwnedTask(Task task, TaskScheduler::Parenting parenting);
     // Notes whether T has a Start or Update of its own (a type that does not is left out of those
@@ -106,6 +107,8 @@ class Component {
     bool awake_ = false;          // Awake has run
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    // Whether a task was ever started for it: one that never had one has none to stop.
+    mutable bool hadTasks_ = false;
     // Waiting for Start while its object is inactive: kept out of the start queue until the object
     // becomes active, so the start pass does not look at it every frame.
     bool startParked_ = false;

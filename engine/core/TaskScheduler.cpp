@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SlotVector.h"
 #include "engine/core/Time.h"
@@ -64,6 +65,7 @@ TaskScheduler::~TaskScheduler() {
 }
 
 TaskHandle TaskScheduler::Start(Task task, const Component& owner, Parenting parenting) {
+    owner.hadTasks_ = true;
     detail::TaskCoroutine coroutine = task.TakeCoroutine();
     if (!coroutine) {
         return {};
@@ -185,6 +187,9 @@ bool TaskScheduler::IsRunning(TaskHandle handle) const {
 }
 
 void TaskScheduler::StopOwnedBy(const Component& owner) {
+    if (!owner.hadTasks_) {
+        return;  // most components never run a task; no need to look through every slot for them
+    }
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].live && slots_[i].owner == &owner) {
             End(i);
