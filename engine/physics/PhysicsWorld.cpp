@@ -320,6 +320,10 @@ void PhysicsWorld::Impl::PullTransforms() {
 
 namespace {
 
+bool Contains(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
 // Finds the trigger overlaps of one fixture with the non-dynamic fixtures around it. From a static body
 // only kinematic bodies that were not touched are taken (touched kinematic bodies query for themselves);
 // each pair is tested with its bodies in one fixed order (the kinematic one first, else the lower
@@ -360,9 +364,7 @@ class OverlapQuery final : public b2QueryCallback {
     }
 
   private:
-    bool IsTouched(const b2Fixture& fixture) const {
-        return std::binary_search(touched_.begin(), touched_.end(), Pack(OwnerOf(fixture)));
-    }
+    bool IsTouched(const b2Fixture& fixture) const { return Contains(touched_, Pack(OwnerOf(fixture))); }
 
     static bool Overlap(const b2Fixture& first, const b2Fixture& second) {
         const b2Shape& a = *first.GetShape();
@@ -382,10 +384,6 @@ class OverlapQuery final : public b2QueryCallback {
     const std::vector<std::uint64_t>& touched_;
     std::vector<OverlapKey>& found_;
 };
-
-bool Contains(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key);
-}
 
 }  // namespace
 

@@ -154,9 +154,10 @@ export class Auctions {
 
   // PostgreSQL: the bid as one call of the server-side function made by the migrations, which keeps
   // the rules of the path in bid() below. guard (optional): { columns, columnParameters, condition,
-  // conditionParameters }, a subquery's columns and a condition over them (alias g), checked in the same statement: the function runs only when it holds. Resolves to
-  // { outcome, row }: outcome 'accepted', 'refused', 'expired' (a lot whose time is up, left to the
-  // caller to settle) or null (the guard did not hold), and row the guard's columns.
+  // conditionParameters }, a subquery's columns and a condition over them (alias g), checked in the
+  // same statement: the function runs only when it holds. Resolves to { outcome, row }: outcome
+  // 'accepted', 'refused', 'expired' (a lot whose time is up, left to the caller to settle) or null
+  // (the guard did not hold), and row the guard's columns.
   async bidInOneCall(bidderId, auctionId, amountCents, guard = null) {
     const now = this.rules.clock.now();
     const call = 'market_bid(?, ?, ?, ?, ?, ?)';
