@@ -22,6 +22,9 @@ import { auctionRecord, auctionSelect } from './Records.js';
 
 const pageCacheSize = 256;
 
+const notAnItemOfTheGame = () => badInput('itemId is not an item of this game');
+const tooFewUnits = () => new GraphQLError('not enough units of this item to put up', { extensions: { code: 'REFUSED' } });
+
 // Whether two reads gave the same rows with the same values (numbers, texts and nulls; any other kind
 // of value counts as changed).
 function sameRows(kept, rows) {
@@ -38,7 +41,8 @@ function sameRows(kept, rows) {
 }
 
 export class Auctions {
-  // rules: { clock, feeRate, durationUnitMs, publicUrl, pageTokens }
+  // rules: { clock, feeRate, durationUnitMs, publicUrl, pageTokens, serverFunctions } (serverFunctions:
+  // bids, buyouts and new lots run as the storage's server-side functions, on PostgreSQL)
   constructor(storage, rules) {
     this.storage = storage;
     this.rules = rules;
@@ -103,15 +107,14 @@ export class Auctions {
 
   // input: validated { gameId, itemId, durationDays, bidCents, buyoutCents, quantity } (lot totals).
   async create(sellerId, input) {
+    if (this.rules.serverFunctions) return this.#createInOneCall(sellerId, input);
     const id = await this.storage.transaction(async (tx) => {
       const item = await tx.get('SELECT item_id FROM market_items WHERE item_id = ? AND game_id = ?', [input.itemId, input.gameId]);
-      if (!item) throw badInput('itemId is not an item of this game');
+      if (!item) throw notAnItemOfTheGame();
       await lockPlayers(tx, [sellerId]);
       // The time is read once the seller is locked, so the seller's log keeps the order of the changes.
       const now = this.rules.clock.now();
-      if (!(await takeUnits(tx, sellerId, input.itemId, input.quantity, now))) {
-        throw new GraphQLError('not enough units of this item to put up', { extensions: { code: 'REFUSED' } });
-      }
+      if (!(await takeUnits(tx, sellerId, input.itemId, input.quantity, now))) throw tooFewUnits();
       const lot = {
         id: ulid(now),
         quantity: input.quantity,
@@ -128,6 +131,28 @@ export class Auctions {
       return lot.id;
     });
     return this.get(id);
+  }
+
+  // The new lot as one call of market_create (the rules of the transaction above), which also reads
+  // the lot for the answer.
+  async #createInOneCall(sellerId, input) {
+    const now = this.rules.clock.now();
+    const [{ outcome, lot }] = await this.storage.query('SELECT outcome, lot FROM market_create(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)', [
+      sellerId,
+      input.gameId,
+      input.itemId,
+      input.quantity,
+      input.bidCents,
+      input.buyoutCents,
+      input.durationDays * this.rules.durationUnitMs,
+      now,
+      this.#wall,
+      this.rules.feeRate,
+      [ulid(now), ulid(now)],
+    ]);
+    if (outcome === 'no item') throw notAnItemOfTheGame();
+    if (outcome === 'short') throw tooFewUnits();
+    return auctionRecord(lot, this.rules.publicUrl);
   }
 
   async get(auctionId) {
@@ -152,29 +177,49 @@ export class Auctions {
     });
   }
 
-  // PostgreSQL: the bid as one call of the server-side function made by the migrations, which keeps
-  // the rules of the path in bid() below. guard (optional): { columns, columnParameters, condition,
-  // conditionParameters }, a subquery's columns and a condition over them (alias g), checked in the
-  // same statement: the function runs only when it holds. Resolves to { outcome, row }: outcome
-  // 'accepted', 'refused', 'expired' (a lot whose time is up, left to the caller to settle) or null
-  // (the guard did not hold), and row the guard's columns.
-  async bidInOneCall(bidderId, auctionId, amountCents, guard = null) {
-    const now = this.rules.clock.now();
-    const call = 'market_bid(?, ?, ?, ?, ?, ?)';
-    const bidParameters = [auctionId, bidderId, amountCents, now, this.rules.clock.wall === true, [ulid(now), ulid(now)]];
+  // Whether the clock is the wall clock: a server-side function then reads the time after its locks
+  // from the database's clock (never before the service's reading).
+  get #wall() {
+    return this.rules.clock.wall === true;
+  }
+
+  // One call of a server-side function made by the migrations, as one statement. guard (optional):
+  // { columns, columnParameters, condition, conditionParameters }, a subquery's columns and a condition
+  // over them (alias g), checked in the same statement: the function runs only when it holds. Resolves
+  // to { outcome, row }: the function's answer (null when the guard did not hold) and row the guard's
+  // columns.
+  async #oneStatement(call, parameters, guard) {
     if (!guard) {
-      const [{ outcome }] = await this.storage.query(`SELECT ${call} AS outcome`, bidParameters);
+      const [{ outcome }] = await this.storage.query(`SELECT ${call} AS outcome`, parameters);
       return { outcome, row: null };
     }
     const [row] = await this.storage.query(
       `SELECT g.*, CASE WHEN ${guard.condition} THEN ${call} END AS outcome FROM (SELECT ${guard.columns} OFFSET 0) g`,
-      [...guard.conditionParameters, ...bidParameters, ...guard.columnParameters],
+      [...guard.conditionParameters, ...parameters, ...guard.columnParameters],
     );
     return { outcome: row.outcome, row };
   }
 
+  // The bid as one call of market_bid, which keeps the rules of the path in bid() below. Outcome
+  // 'accepted', 'refused' or 'expired' (a lot whose time is up, left to the caller to settle).
+  bidInOneCall(bidderId, auctionId, amountCents, guard = null) {
+    const now = this.rules.clock.now();
+    return this.#oneStatement('market_bid(?, ?, ?, ?, ?, ?)', [auctionId, bidderId, amountCents, now, this.#wall, [ulid(now), ulid(now)]], guard);
+  }
+
+  // The buyout as one call of market_buyout, which keeps the rules of the path in buyout() below;
+  // outcomes as for bidInOneCall.
+  buyoutInOneCall(buyerId, auctionId, guard = null) {
+    const now = this.rules.clock.now();
+    return this.#oneStatement(
+      'market_buyout(?, ?, ?, ?, ?, ?)',
+      [auctionId, buyerId, now, this.#wall, this.rules.feeRate, [ulid(now), ulid(now), ulid(now)]],
+      guard,
+    );
+  }
+
   async bid(bidderId, auctionId, amountCents) {
-    if (this.storage.dialect === 'postgres') {
+    if (this.rules.serverFunctions) {
       // A lot whose time is up is left to the path below, which settles it.
       const { outcome } = await this.bidInOneCall(bidderId, auctionId, amountCents);
       if (outcome !== 'expired') return outcome === 'accepted';
@@ -200,7 +245,11 @@ export class Auctions {
     });
   }
 
-  buyout(buyerId, auctionId) {
+  async buyout(buyerId, auctionId) {
+    if (this.rules.serverFunctions) {
+      const { outcome } = await this.buyoutInOneCall(buyerId, auctionId);
+      if (outcome !== 'expired') return outcome === 'accepted';
+    }
     return this.#onOpenLot(auctionId, async (tx, lot, now) => {
       if (lot.seller_id === buyerId) return false;
       const players = await lockPlayers(tx, [buyerId, lot.seller_id, lot.high_bidder_id]);

@@ -31,6 +31,7 @@ export class Marketplace {
       durationUnitMs: settings.auctionDurationUnitSeconds * 1000,
       publicUrl,
       pageTokens,
+      serverFunctions: storage.dialect === 'postgres' && settings.serverFunctions !== false,
     });
     // Games come with the catalogue and are never removed: one seen is not looked up again.
     this.knownGames = new Set();
@@ -64,23 +65,35 @@ export class Marketplace {
   // by field: (claims, args) resolves to the field's value, or to undefined to leave the request to
   // the general way (which makes a new player, settles a lot whose time is up and answers errors).
   oneCallMutations() {
-    if (this.storage.dialect !== 'postgres') return {};
-    return { bid: (claims, args) => this.#bidInOneCall(claims, args) };
+    if (!this.auctions.rules.serverFunctions) return {};
+    const { auctions } = this;
+    return {
+      bid: (claims, args) =>
+        this.#inOneCall(claims, () => {
+          const [auctionId, amountCents] = [check.identifier('auctionId', args.auctionId), check.amount('bid', args.bid)];
+          return (guard) => auctions.bidInOneCall(claims.sub, auctionId, amountCents, guard);
+        }),
+      buyout: (claims, args) =>
+        this.#inOneCall(claims, () => {
+          const auctionId = check.identifier('auctionId', args.auctionId);
+          return (guard) => auctions.buyoutInOneCall(claims.sub, auctionId, guard);
+        }),
+    };
   }
 
-  // A bid that goes ahead in the same statement as the revocation check, and only for a token in good
-  // standing whose player exists already.
-  async #bidInOneCall(claims, args) {
-    let auctionId;
-    let amountCents;
+  // A change that goes ahead in the same statement as the revocation check, and only for a token in
+  // good standing whose player exists already. prepare() checks the arguments (throwing on bad ones,
+  // which the general way answers) and gives call(guard), which makes the change in one call (see
+  // Auctions.bidInOneCall). Resolves to whether it was accepted, or to undefined for the general way.
+  async #inOneCall(claims, prepare) {
+    let call;
     try {
-      auctionId = check.identifier('auctionId', args.auctionId);
-      amountCents = check.amount('bid', args.bid);
+      call = prepare();
     } catch {
       return undefined;
     }
     if (!Number.isSafeInteger(claims.iat)) return undefined;
-    const { outcome, row } = await this.auctions.bidInOneCall(claims.sub, auctionId, amountCents, {
+    const { outcome, row } = await call({
       columns: `${revocationColumns}, (SELECT id FROM market_players WHERE id = ?) AS player_id`,
       columnParameters: [...revocationParameters(claims), claims.sub],
       condition: `${notRevokedCondition('g')} AND g.player_id IS NOT NULL`,

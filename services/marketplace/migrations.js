@@ -3,11 +3,24 @@
 // catalogue (games and their items) is loaded from catalogue.json by a migration of its own.
 import fs from 'node:fs';
 import { actions } from './Logs.js';
-import { buildSaleDays } from './PriceHistory.js';
+import { buildSaleDays, dayMs } from './PriceHistory.js';
+import { auctionSelect } from './Records.js';
 
 const catalogue = JSON.parse(fs.readFileSync(new URL('./catalogue.json', import.meta.url), 'utf8'));
 
 const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;
+
+// For the server-side functions: the time once the function holds its locks (the database's clock for
+// a service on the wall clock, never before the service's reading p_now; else p_now), and the start of
+// a log entry's INSERT.
+const momentAfterLock = 'CASE WHEN p_wall THEN greatest(p_now, floor(extract(epoch FROM clock_timestamp()) * 1000)::BIGINT) ELSE p_now END';
+const insertLog = 'INSERT INTO market_logs (id, player_id, action, auction_id, bid, price, fee, profit, quantity, bidder_id, buyer_id, created_at)';
+// The start of a change to a lot (variables lot and moment): the lot locked, refused unless it is open,
+// the time read once the lock is held, and 'expired' for a lot whose time is up (the caller settles it).
+const lockOpenLot = `SELECT * INTO lot FROM market_auctions WHERE id = p_auction FOR UPDATE;
+        IF NOT FOUND OR lot.status <> 'open' THEN RETURN 'refused'; END IF;
+        moment := ${momentAfterLock};
+        IF lot.expires_at <= moment THEN RETURN 'expired'; END IF;`;
 
 const saleDaysSql = (bytes) => `
   CREATE TABLE market_sale_days (
@@ -178,10 +191,7 @@ export const marketplaceMigrations = [
         bidder_balance BIGINT;
         needed BIGINT;
       BEGIN
-        SELECT * INTO lot FROM market_auctions WHERE id = p_auction FOR UPDATE;
-        IF NOT FOUND OR lot.status <> 'open' THEN RETURN 'refused'; END IF;
-        moment := CASE WHEN p_wall THEN greatest(p_now, floor(extract(epoch FROM clock_timestamp()) * 1000)::BIGINT) ELSE p_now END;
-        IF lot.expires_at <= moment THEN RETURN 'expired'; END IF;
+        ${lockOpenLot}
         IF lot.seller_id = p_bidder OR p_amount <= lot.bid OR p_amount >= lot.buyout THEN RETURN 'refused'; END IF;
         PERFORM 1 FROM market_players WHERE id IN (p_bidder, lot.high_bidder_id) ORDER BY id FOR UPDATE;
         SELECT balance INTO bidder_balance FROM market_players WHERE id = p_bidder;
@@ -190,14 +200,170 @@ export const marketplaceMigrations = [
         IF bidder_balance < needed THEN RETURN 'refused'; END IF;
         IF lot.high_bidder_id IS NOT NULL AND lot.high_bidder_id <> p_bidder THEN
           UPDATE market_players SET balance = balance + lot.bid WHERE id = lot.high_bidder_id;
-          INSERT INTO market_logs (id, player_id, action, auction_id, bid, price, fee, profit, quantity, bidder_id, buyer_id, created_at)
-            VALUES (market_id_at(moment, p_ids[1]), lot.high_bidder_id, ${quote(actions.outBid)}, lot.id, lot.bid, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
+          ${insertLog} VALUES (market_id_at(moment, p_ids[1]), lot.high_bidder_id, ${quote(actions.outBid)}, lot.id, lot.bid, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
         END IF;
         UPDATE market_players SET balance = balance - needed WHERE id = p_bidder;
         UPDATE market_auctions SET bid = p_amount, high_bidder_id = p_bidder WHERE id = lot.id;
-        INSERT INTO market_logs (id, player_id, action, auction_id, bid, price, fee, profit, quantity, bidder_id, buyer_id, created_at)
-          VALUES (market_id_at(moment, p_ids[2]), p_bidder, ${quote(actions.bid)}, lot.id, p_amount, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
+        ${insertLog} VALUES (market_id_at(moment, p_ids[2]), p_bidder, ${quote(actions.bid)}, lot.id, p_amount, lot.buyout, 0, 0, lot.quantity, p_bidder, NULL, moment);
         RETURN 'accepted';
+      END
+      $$;
+    `,
+  },
+  {
+    // PostgreSQL: a buyout and a new lot as one call each, like the bid. They keep the rules of
+    // Auctions.buyout and Auctions.create: for a buyout the lot locked first, then the players in id
+    // order, the time read once the lot's lock is held, a held bid of someone else released, the units
+    // and the money moved, the sale recorded with its item's day (whose row is locked, see
+    // PriceHistory.js), and the entries logged in the same order; for a new lot the item checked, the
+    // seller locked, the time read after that lock, the units taken into escrow, and the lot answered
+    // as market_lot reads it. The fee is Money.js's feeCents. p_now, p_wall and p_ids as for market_bid
+    // (ids made at p_now, one per entry the call may write, in the order of the general path).
+    id: 'marketplace/006-buyout-and-new-lot-functions',
+    sqlite: '',
+    postgres: `
+      -- Math.round(p_price * p_rate) as JavaScript computes it (halves round up).
+      CREATE FUNCTION market_fee(p_price BIGINT, p_rate DOUBLE PRECISION) RETURNS BIGINT LANGUAGE sql IMMUTABLE AS $$
+        SELECT (floor(v) + CASE WHEN v - floor(v) >= 0.5::DOUBLE PRECISION THEN 1 ELSE 0 END)::BIGINT
+        FROM (SELECT p_price::DOUBLE PRECISION * p_rate AS v) product
+      $$;
+
+      -- A day's sorted prices (entries of 12 bytes: the unit price as a little-endian float64, then its
+      -- number of sales as a little-endian uint32, in rising order of price) with one more sale at
+      -- p_unit. Prices are positive, and positive float64s order as their bit patterns read as integers,
+      -- so the search compares those.
+      CREATE FUNCTION market_prices_with_sale(p_prices BYTEA, p_unit DOUBLE PRECISION) RETURNS BYTEA LANGUAGE plpgsql IMMUTABLE AS $$
+      DECLARE
+        -- Concatenated so that a stored (compressed, out-of-line) value is unpacked once, not at every
+        -- byte read below.
+        prices BYTEA := p_prices || ''::BYTEA;
+        big_endian CONSTANT BYTEA := float8send(p_unit);
+        wanted CONSTANT BIGINT := ('x' || encode(big_endian, 'hex'))::BIT(64)::BIGINT;
+        entry BYTEA := '\\x000000000000000001000000'::BYTEA;
+        entries INTEGER;
+        low INTEGER := 0;
+        high INTEGER;
+        middle INTEGER;
+        sales BIGINT;
+        counted BYTEA := '\\x00000000'::BYTEA;
+      BEGIN
+        IF length(prices) % 12 <> 0 THEN RAISE EXCEPTION 'a day of sales is stored damaged'; END IF;
+        IF NOT p_unit > 0 THEN RAISE EXCEPTION 'a unit price must be positive'; END IF;
+        entries := length(prices) / 12;
+        high := entries;
+        WHILE low < high LOOP
+          middle := (low + high) / 2;
+          IF market_price_bits(prices, middle) < wanted THEN low := middle + 1; ELSE high := middle; END IF;
+        END LOOP;
+        IF low < entries AND market_price_bits(prices, low) = wanted THEN
+          sales := get_byte(prices, low * 12 + 8)::BIGINT + (get_byte(prices, low * 12 + 9)::BIGINT << 8)
+            + (get_byte(prices, low * 12 + 10)::BIGINT << 16) + (get_byte(prices, low * 12 + 11)::BIGINT << 24) + 1;
+          IF sales > 4294967295 THEN RAISE EXCEPTION 'too many sales at one price in a day'; END IF;
+          FOR i IN 0..3 LOOP counted := set_byte(counted, i, ((sales >> (8 * i)) & 255)::INTEGER); END LOOP;
+          RETURN overlay(prices PLACING counted FROM low * 12 + 9 FOR 4);
+        END IF;
+        FOR i IN 0..7 LOOP entry := set_byte(entry, i, get_byte(big_endian, 7 - i)); END LOOP;
+        RETURN substr(prices, 1, low * 12) || entry || substr(prices, low * 12 + 1);
+      END
+      $$;
+
+      -- The bit pattern of the unit price of entry p_index (from 0) of a day's prices.
+      CREATE FUNCTION market_price_bits(p_prices BYTEA, p_index INTEGER) RETURNS BIGINT LANGUAGE sql IMMUTABLE AS $$
+        SELECT get_byte(p_prices, p_index * 12)::BIGINT + (get_byte(p_prices, p_index * 12 + 1)::BIGINT << 8)
+          + (get_byte(p_prices, p_index * 12 + 2)::BIGINT << 16) + (get_byte(p_prices, p_index * 12 + 3)::BIGINT << 24)
+          + (get_byte(p_prices, p_index * 12 + 4)::BIGINT << 32) + (get_byte(p_prices, p_index * 12 + 5)::BIGINT << 40)
+          + (get_byte(p_prices, p_index * 12 + 6)::BIGINT << 48) + (get_byte(p_prices, p_index * 12 + 7)::BIGINT << 56)
+      $$;
+
+      -- PriceHistory.recordSale: the sale's row, and its item's day made first and then locked, so two
+      -- sales of one item on one day in two transactions never both start from the same prices.
+      CREATE FUNCTION market_record_sale(p_auction TEXT, p_item TEXT, p_price BIGINT, p_quantity INTEGER, p_now BIGINT)
+        RETURNS VOID LANGUAGE plpgsql VOLATILE AS $$
+      DECLARE
+        sale_day CONSTANT BIGINT := p_now - ((p_now % ${dayMs}) + ${dayMs}) % ${dayMs};
+        day_prices BYTEA;
+      BEGIN
+        INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity) VALUES (p_auction, p_item, p_now, p_price, p_quantity);
+        INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (p_item, sale_day, 0, 0, ''::BYTEA)
+          ON CONFLICT (item_id, day) DO NOTHING;
+        SELECT d.prices INTO day_prices FROM market_sale_days d WHERE d.item_id = p_item AND d.day = sale_day FOR UPDATE;
+        UPDATE market_sale_days d
+          SET sales = d.sales + 1, units = d.units + p_quantity,
+              prices = market_prices_with_sale(day_prices, p_price::DOUBLE PRECISION / p_quantity)
+          WHERE d.item_id = p_item AND d.day = sale_day;
+      END
+      $$;
+
+      CREATE FUNCTION market_buyout(p_auction TEXT, p_buyer TEXT, p_now BIGINT, p_wall BOOLEAN, p_fee_rate DOUBLE PRECISION, p_ids TEXT[])
+        RETURNS TEXT LANGUAGE plpgsql VOLATILE AS $$
+      DECLARE
+        lot market_auctions%ROWTYPE;
+        held BIGINT; -- the buyer's own bid on the lot, already taken from the balance
+        buyer_balance BIGINT;
+        sale_fee BIGINT;
+        moment BIGINT;
+      BEGIN
+        ${lockOpenLot}
+        IF lot.seller_id = p_buyer THEN RETURN 'refused'; END IF;
+        PERFORM 1 FROM market_players WHERE id IN (p_buyer, lot.seller_id, lot.high_bidder_id) ORDER BY id FOR UPDATE;
+        SELECT balance INTO buyer_balance FROM market_players WHERE id = p_buyer;
+        IF NOT FOUND THEN RETURN 'refused'; END IF;
+        held := CASE WHEN lot.high_bidder_id = p_buyer THEN lot.bid ELSE 0 END;
+        IF buyer_balance + held < lot.buyout THEN RETURN 'refused'; END IF;
+        IF held = 0 AND lot.high_bidder_id IS NOT NULL THEN
+          UPDATE market_players SET balance = balance + lot.bid WHERE id = lot.high_bidder_id;
+          ${insertLog} VALUES (market_id_at(moment, p_ids[1]), lot.high_bidder_id, ${quote(actions.outBid)}, lot.id, lot.bid, lot.buyout, 0, 0, lot.quantity, NULL, NULL, moment);
+        END IF;
+        sale_fee := market_fee(lot.buyout, p_fee_rate);
+        INSERT INTO market_inventory (player_id, item_id, item_count, updated_at) VALUES (p_buyer, lot.item_id, lot.quantity, moment)
+          ON CONFLICT (player_id, item_id) DO UPDATE
+            SET item_count = market_inventory.item_count + excluded.item_count, updated_at = excluded.updated_at;
+        UPDATE market_players SET balance = balance - (lot.buyout - held), buy_count = buy_count + 1, buy_amount = buy_amount + lot.buyout
+          WHERE id = p_buyer;
+        UPDATE market_players
+          SET balance = balance + (lot.buyout - sale_fee), sold_count = sold_count + 1, sold_amount = sold_amount + (lot.buyout - sale_fee)
+          WHERE id = lot.seller_id;
+        PERFORM market_record_sale(lot.id, lot.item_id, lot.buyout, lot.quantity, moment);
+        UPDATE market_auctions SET status = 'sold', buyer_id = p_buyer, fee = sale_fee, closed_at = moment WHERE id = lot.id AND status = 'open';
+        IF NOT FOUND THEN RAISE EXCEPTION 'lot % changed under its lock', lot.id; END IF;
+        ${insertLog} VALUES (market_id_at(moment, p_ids[2]), p_buyer, ${quote(actions.buyout)}, lot.id, NULL, lot.buyout, 0, 0, lot.quantity, NULL, p_buyer, moment);
+        ${insertLog} VALUES (market_id_at(moment, p_ids[3]), lot.seller_id, ${quote(actions.sold)}, lot.id, NULL, lot.buyout, sale_fee,
+                  lot.buyout - sale_fee, lot.quantity, NULL, p_buyer, moment);
+        RETURN 'accepted';
+      END
+      $$;
+
+      -- A lot as Records.auctionSelect reads it, as one JSON object of its columns. (A change to that
+      -- select needs a migration that makes this function anew.)
+      CREATE FUNCTION market_lot(p_auction TEXT) RETURNS JSON LANGUAGE sql STABLE AS $$
+        SELECT to_json(lot) FROM (${auctionSelect} WHERE a.id = p_auction) lot
+      $$;
+
+      -- outcome: 'created' (lot: the new lot as market_lot reads it), 'no item' (the item is not one of
+      -- the game's) or 'short' (the seller holds fewer units).
+      CREATE FUNCTION market_create(p_seller TEXT, p_game TEXT, p_item TEXT, p_quantity INTEGER, p_bid BIGINT, p_buyout BIGINT,
+                                    p_duration_ms BIGINT, p_now BIGINT, p_wall BOOLEAN, p_fee_rate DOUBLE PRECISION, p_ids TEXT[])
+        RETURNS TABLE (outcome TEXT, lot JSON) LANGUAGE plpgsql VOLATILE AS $$
+      DECLARE
+        moment BIGINT;
+        units BIGINT;
+        lot_id TEXT;
+        sale_fee CONSTANT BIGINT := market_fee(p_buyout, p_fee_rate);
+      BEGIN
+        PERFORM 1 FROM market_items WHERE item_id = p_item AND game_id = p_game;
+        IF NOT FOUND THEN RETURN QUERY SELECT 'no item'::TEXT, NULL::JSON; RETURN; END IF;
+        PERFORM 1 FROM market_players WHERE id = p_seller FOR UPDATE;
+        moment := ${momentAfterLock};
+        SELECT item_count INTO units FROM market_inventory WHERE player_id = p_seller AND item_id = p_item FOR UPDATE;
+        IF NOT FOUND OR units < p_quantity THEN RETURN QUERY SELECT 'short'::TEXT, NULL::JSON; RETURN; END IF;
+        UPDATE market_inventory SET item_count = item_count - p_quantity, updated_at = moment WHERE player_id = p_seller AND item_id = p_item;
+        lot_id := market_id_at(moment, p_ids[1]);
+        INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, status, created_at, expires_at)
+          VALUES (lot_id, p_game, p_item, p_seller, p_quantity, p_bid, p_buyout, 'open', moment, moment + p_duration_ms);
+        UPDATE market_players SET posted_auctions_count = posted_auctions_count + 1 WHERE id = p_seller;
+        ${insertLog} VALUES (market_id_at(moment, p_ids[2]), p_seller, ${quote(actions.created)}, lot_id, p_bid, p_buyout, sale_fee,
+                  p_buyout - sale_fee, p_quantity, NULL, NULL, moment);
+        RETURN QUERY SELECT 'created'::TEXT, market_lot(lot_id);
       END
       $$;
     `,

@@ -12,6 +12,9 @@ export const marketplaceSettings = {
   introspection: { env: 'SKYWARD_MARKETPLACE_INTROSPECTION', type: 'boolean', default: true },
   demoData: { env: 'SKYWARD_MARKETPLACE_DEMO', type: 'boolean', default: true },
   settleIntervalSeconds: { env: 'SKYWARD_MARKETPLACE_SETTLE_SECONDS', type: 'integer', default: 5 },
+  // PostgreSQL: bids, buyouts and new lots as one call of a server-side function each (false: as
+  // transactions of the service's own statements, which keep the same rules).
+  serverFunctions: { env: 'SKYWARD_MARKETPLACE_SERVER_FUNCTIONS', type: 'boolean', default: true },
 };
 
 export function checkMarketplaceSettings(settings) {
