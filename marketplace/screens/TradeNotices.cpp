@@ -93,8 +93,7 @@ TradeNews FindTradeNews(const std::vector<Logs>& page, const std::optional<std::
 }
 
 double PollBackoff::Failed() {
-    wait_ = failing_ ? std::min(wait_ * 2.0, ceiling_) : std::min(interval_ * 2.0, ceiling_);
-    failing_ = true;
+    wait_ = std::min(wait_ * 2.0, ceiling_);
     return wait_;
 }
 

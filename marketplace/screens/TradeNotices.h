@@ -59,7 +59,6 @@ class PollBackoff {
     double interval_;
     double ceiling_;
     double wait_;
-    bool failing_ = false;
 };
 
 // The last seen log entry per player, in a JSON file {"players": {"<player id>": "<entry id>"}}. A file
