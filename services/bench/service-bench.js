@@ -267,8 +267,9 @@ let marketsOpened = 0;
 
 // A marketplace of `processCount` processes on a fresh data directory (and PostgreSQL schema), seeded
 // through its own operations: every player holds wood and has lots up. Two markets opened alike start
-// from the same state and send the same sequence of requests.
-async function openMarket(env, processCount = 1) {
+// from the same state and send the same sequence of requests. firstIndex: the index (for --pin) of its
+// first process.
+async function openMarket(env, processCount = 1, firstIndex = 0) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyward-bench-'));
   const schema = `bench_${process.pid}_${marketsOpened++}`;
   const serverEnv = {
@@ -298,7 +299,7 @@ async function openMarket(env, processCount = 1) {
   };
   try {
     // One at a time: the first applies the migrations.
-    for (let index = 0; index < processCount; index++) processes.push(await startMarketplace(serverEnv, index));
+    for (let index = 0; index < processCount; index++) processes.push(await startMarketplace(serverEnv, firstIndex + index));
     const url = processes[0].url;
     const post = async (player, body, kind = 'seed') => {
       const response = await fetch(`${url}/graphql`, { method: 'POST', headers: { authorization: tokens[player], 'content-type': 'application/json', 'x-bench-kind': kind }, body });
@@ -320,15 +321,23 @@ async function openMarket(env, processCount = 1) {
   }
 }
 
-// Drives every process of the market at once; their rates add up.
-async function driveAll(market, scenario) {
-  const runs = await Promise.all(market.urls.map((url, i) => driveMeasured(url, scenario, market.state, market.tokens, [market.pids[i]])));
+// Drives every process of the markets at once (each market's processes share its state); their rates
+// add up. Also gives `loadCpu`: this process's own CPU time over the run (the load generator), in
+// cores, as a loaded generator holds back what it measures.
+async function driveAll(markets, scenario) {
+  const before = process.cpuUsage();
+  const began = performance.now();
+  const runs = await Promise.all(
+    markets.flatMap((market) => market.urls.map((url, i) => driveMeasured(url, scenario, market.state, market.tokens, [market.pids[i]]))),
+  );
+  const used = process.cpuUsage(before);
   const total = runs.reduce((sum, run) => sum + run.total, 0);
   return {
     rate: runs.reduce((sum, run) => sum + run.rate, 0),
     p99: Math.max(...runs.map((run) => run.p99)),
     failed: runs.reduce((sum, run) => sum + run.failed, 0),
     cpuMicros: runs.every((run) => run.cpuMicros) ? runs.reduce((sum, run) => sum + run.cpuMicros * run.total, 0) / total : null,
+    loadCpu: (used.user + used.system) / 1000 / (performance.now() - began),
   };
 }
 
@@ -339,29 +348,40 @@ const median = (numbers) => {
 };
 
 // One process against two on one database, in rounds that alternate which goes first, each run on a
-// market opened afresh.
+// market opened afresh. Each round also runs two processes on two databases of their own (schemas of
+// the one server, seeded alike), which share nothing but the machine and the database server: the
+// ratio of that run to one process is as far as two processes can go on this machine, and is printed
+// beside the other.
 async function compareProcesses(label, env, scenario) {
   const ratios = [];
+  const controls = [];
+  const setups = { 1: [1], 2: [2], apart: [1, 1] };
   for (let round = 1; round <= rounds; round++) {
     const runs = {};
-    for (const count of round % 2 ? [1, 2] : [2, 1]) {
-      const market = await openMarket(env, count);
+    for (const setup of round % 2 ? ['1', '2', 'apart'] : ['apart', '2', '1']) {
+      const markets = [];
       try {
-        runs[count] = await driveAll(market, scenario);
+        for (const count of setups[setup]) markets.push(await openMarket(env, count, markets.length));
+        runs[setup] = await driveAll(markets, scenario);
       } finally {
-        await market.close();
+        for (const market of markets) await market.close();
       }
     }
     const ratio = runs[2].rate / runs[1].rate;
+    const control = runs.apart.rate / runs[1].rate;
     ratios.push(ratio);
+    controls.push(control);
+    const load = (run) => `${run.loadCpu.toFixed(2)}`;
     console.log(
       `${label.padEnd(10)} ${scenario.name.padEnd(6)} round ${round}: two processes ${rateText(runs[2])} | one process ${rateText(runs[1])} | ` +
-        `ratio ${ratio.toFixed(2)}  (${connections} connections each; ${runs[1].failed + runs[2].failed} failed)`,
+        `ratio ${ratio.toFixed(2)} | two on databases of their own ${rateText(runs.apart)} ratio ${control.toFixed(2)}  ` +
+        `(${connections} connections each; ${runs[1].failed + runs[2].failed + runs.apart.failed} failed; load generator ${load(runs[2])}/${load(runs[1])}/${load(runs.apart)} cores)`,
     );
   }
   console.log(
     `${label.padEnd(10)} ${scenario.name.padEnd(6)} two processes / one process: median ratio ${median(ratios).toFixed(2)} over ${rounds} rounds ` +
-      `(${ratios.map((ratio) => ratio.toFixed(2)).join(', ')}; fresh data each run${pins.length ? `; pinned ${pins.join(' : ')}` : ''})`,
+      `(${ratios.map((ratio) => ratio.toFixed(2)).join(', ')}; fresh data each run${pins.length ? `; pinned ${pins.join(' : ')}` : ''}); ` +
+      `two on databases of their own / one: median ${median(controls).toFixed(2)} (${controls.map((ratio) => ratio.toFixed(2)).join(', ')})`,
   );
 }
 

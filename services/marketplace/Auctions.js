@@ -50,6 +50,9 @@ export class Auctions {
     // read at and the time the first of their lots expires: what a read saw stays valid while
     // nothing is committed and no lot on it expires.
     this.pages = new Map();
+    // Reads of pages on their way, by filter and position: { changes, done } with done resolving to
+    // what the read keeps in `pages` (or null when it failed).
+    this.pageReads = new Map();
   }
 
   fee(priceCents) {
@@ -338,9 +341,32 @@ export class Auctions {
     // Read before the rows: a change committed meanwhile makes the next look a miss, never a stale hit.
     const changes = changesRead ?? (await this.storage.changeCount());
     const key = JSON.stringify([filter.itemName, filter.gameId, filter.sellerId, after, limit, this.rules.publicUrl]);
+    const fits = (entry) => entry && entry.changes === changes && now >= entry.from && now < entry.until;
     const kept = this.pages.get(key);
-    if (kept && kept.changes === changes && now >= kept.from && now < kept.until) return kept.page;
+    if (fits(kept)) return kept.page;
+    // A read of this page at the same change count is on its way: nothing was committed between its
+    // start and this request, so its rows are this request's rows too (when no lot on them has
+    // expired since). Requests that arrive together then cost one read instead of one each.
+    const pending = this.pageReads.get(key);
+    if (pending && pending.changes === changes) {
+      const shared = await pending.done;
+      if (fits(shared)) return shared.page;
+    }
+    let finish;
+    const read = { changes, done: new Promise((resolve) => (finish = resolve)) };
+    this.pageReads.set(key, read);
+    let entry = null;
+    try {
+      entry = await this.#readPage(filter, { after, limit, now, changes, key });
+      return entry.page;
+    } finally {
+      if (this.pageReads.get(key) === read) this.pageReads.delete(key);
+      finish(entry);
+    }
+  }
 
+  // Reads one page of lots and keeps it in `pages`; resolves to what it kept.
+  async #readPage(filter, { after, limit, now, changes, key }) {
     // "+a.expires_at" keeps SQLite from picking the expiry index: walking the (status, created_at, id)
     // index in order reads one page of rows instead of sorting every open lot.
     const conditions = ["a.status = 'open'", '+a.expires_at > ?'];
@@ -367,8 +393,10 @@ export class Auctions {
         limit + 1,
       ]),
     );
-    // Rows just as they were when the page was kept (a commit elsewhere changed nothing on it): the kept
-    // answer is given again, so its text, written once, is too.
+    // Rows just as they were when the page was last kept (a commit elsewhere changed nothing on it):
+    // the kept answer is given again, so its text, written once, is too. The page kept last is the
+    // one to compare with, as other reads of it may have finished while this one was on its way.
+    const kept = this.pages.get(key);
     let answer = kept && sameRows(kept.rows, rows) ? kept.page : null;
     if (!answer) {
       const page = this.rules.pageTokens.page('auctions', rows, limit, (row) => [row.created_at, row.id]);
@@ -377,8 +405,9 @@ export class Auctions {
     // Time only takes lots away: the page holds until one of the rows read (the one past the page too,
     // which decides the next-page token) expires.
     const until = rows.reduce((first, row) => Math.min(first, row.expires_at), Infinity);
+    const entry = { changes, from: now, until, page: answer, rows };
     if (this.pages.size >= pageCacheSize) this.pages.delete(this.pages.keys().next().value);
-    this.pages.set(key, { changes, from: now, until, page: answer, rows });
-    return answer;
+    this.pages.set(key, entry);
+    return entry;
   }
 }
