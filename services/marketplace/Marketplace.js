@@ -71,35 +71,43 @@ export class Marketplace {
       bid: (claims, args) =>
         this.#inOneCall(claims, () => {
           const [auctionId, amountCents] = [check.identifier('auctionId', args.auctionId), check.amount('bid', args.bid)];
-          return (guard) => auctions.bidInOneCall(claims.sub, auctionId, amountCents, guard);
+          return { auctionId, call: (guard) => auctions.bidInOneCall(claims.sub, auctionId, amountCents, guard) };
         }),
       buyout: (claims, args) =>
         this.#inOneCall(claims, () => {
           const auctionId = check.identifier('auctionId', args.auctionId);
-          return (guard) => auctions.buyoutInOneCall(claims.sub, auctionId, guard);
+          return { auctionId, call: (guard) => auctions.buyoutInOneCall(claims.sub, auctionId, guard) };
         }),
     };
   }
 
-  // A change that goes ahead in the same statement as the revocation check, and only for a token in
-  // good standing whose player exists already. prepare() checks the arguments (throwing on bad ones,
-  // which the general way answers) and gives call(guard), which makes the change in one call (see
-  // Auctions.bidInOneCall). Resolves to whether it was accepted, or to undefined for the general way.
+  // A change to a lot that goes ahead in the same statement as the revocation check, and only for a
+  // token in good standing whose player exists already. prepare() checks the arguments (throwing on
+  // bad ones, which the general way answers) and gives { auctionId, call(guard) }, call making the
+  // change in one call (see Auctions.bidInOneCall). Resolves to whether it was accepted, or to
+  // undefined for the general way.
+  //
+  // A lot that is closed (or missing) is refused without calling: a closed lot never opens again, so
+  // its status read in the statement decides as the locked read would. Taking the lot's lock only to
+  // refuse would write the row and end a transaction of its own, which changes the count that every
+  // process keeps its pages of lots by.
   async #inOneCall(claims, prepare) {
-    let call;
+    let prepared;
     try {
-      call = prepare();
+      prepared = prepare();
     } catch {
       return undefined;
     }
     if (!Number.isSafeInteger(claims.iat)) return undefined;
-    const { outcome, row } = await call({
-      columns: `${revocationColumns}, (SELECT id FROM market_players WHERE id = ?) AS player_id`,
-      columnParameters: [...revocationParameters(claims), claims.sub],
-      condition: `${notRevokedCondition('g')} AND g.player_id IS NOT NULL`,
+    const { outcome, row } = await prepared.call({
+      columns: `${revocationColumns}, (SELECT id FROM market_players WHERE id = ?) AS player_id, (SELECT status FROM market_auctions WHERE id = ?) AS lot_status`,
+      columnParameters: [...revocationParameters(claims), claims.sub, prepared.auctionId],
+      condition: `${notRevokedCondition('g')} AND g.player_id IS NOT NULL AND g.lot_status = 'open'`,
       conditionParameters: notRevokedParameters(claims),
     });
-    if (revokedBy(row, claims) || (outcome !== 'accepted' && outcome !== 'refused')) return undefined;
+    if (revokedBy(row, claims) || row.player_id == null) return undefined;
+    if (row.lot_status !== 'open') return false;
+    if (outcome !== 'accepted' && outcome !== 'refused') return undefined;
     return outcome === 'accepted';
   }
 
