@@ -4,10 +4,11 @@
 // and lots through its own GraphQL operations, and for each scenario of the table below drives it with
 // autocannon (32 connections, 10 s), then drives a plain node:http server that answers the very bytes the
 // marketplace answered (floor-server.js), and prints both and their ratio. The bid scenario is also set
-// against better-sqlite3's single-row insert rate on this machine. On PostgreSQL the mixed load is also
-// set against itself on two processes sharing the one database: in --rounds rounds, one process and two
-// processes take turns (which goes first alternates), each run on a database seeded afresh the same way
-// and on freshly started processes, and the median of the rounds' ratios is printed beside each round's.
+// against better-sqlite3's single-row insert rate on this machine. On PostgreSQL the mixed load, new
+// lots and buyouts are also set against themselves on two processes sharing the one database: in
+// --rounds rounds, one process and two processes take turns (which goes first alternates), each run on a
+// database seeded afresh the same way and on freshly started processes, and the median of the rounds'
+// ratios is printed beside each round's.
 // Every request goes to 127.0.0.1 and every run stops by itself.
 //   node services/bench/service-bench.js [--seconds 10] [--connections 32] [--only list,bid]
 //                                        [--backends sqlite,postgres] [--rounds 3] [--pin 0-1:2-3:4-5]
@@ -86,6 +87,40 @@ function nextBid(state) {
   return { kind: 'bid', player, body: clientBody('bid', `auctionId: "${lot.id}", bid: ${amount.toFixed(2)}`) };
 }
 
+// Open lots for the buyout scenario, made in the database itself: one unit of wood at 2.00 each, by
+// the bench players in turn, enough for every buyout of a run to take a lot of its own.
+const openLotCount = 200_000;
+
+async function seedOpenLots({ config, state }) {
+  if (state.openLots) return;
+  const storage = await openStorage(config, { migrations: marketplaceMigrations });
+  try {
+    const last = openLotCount - 1;
+    const series =
+      storage.dialect === 'postgres'
+        ? `SELECT n FROM generate_series(0, ${last}) AS n`
+        : `WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < ${last}) SELECT n FROM s`;
+    const now = Date.now();
+    await storage.transaction((tx) =>
+      tx.exec(`
+        INSERT INTO market_auctions (id, game_id, item_id, seller_id, quantity, bid, buyout, status, created_at, expires_at)
+          SELECT 'OPEN' || CAST(n AS TEXT), '${gameId}', '${wood}', 'bench-' || CAST(n % ${playerCount} AS TEXT), 1, 100, 200, 'open',
+                 ${now} - n, ${now + 7 * 24 * 3600 * 1000}
+          FROM (${series}) AS ns`),
+    );
+  } finally {
+    await storage.close();
+  }
+  state.openLots = 0;
+}
+
+// The next buyout: the seeded lots in turn, each by a player other than its seller.
+function nextBuyout(state) {
+  const n = state.openLots++;
+  const player = (n % playerCount) + 1 + (Math.floor(n / playerCount) % (playerCount - 1));
+  return { kind: 'buyout', player: player % playerCount, body: clientBody('buyout', `auctionId: "OPEN${n}"`) };
+}
+
 function randomPlayer(state) {
   return Math.floor(state.random() * playerCount);
 }
@@ -140,6 +175,21 @@ export const scenarios = [
       }
       return { kind: 'sell', player: randomPlayer(state), body: sellBody };
     },
+  },
+  {
+    name: 'sell',
+    label: 'new lot (createAuction, the Sell tab\'s document)',
+    twoProcesses: true,
+    kinds: () => [{ kind: 'sell', player: 0, body: sellBody }],
+    next: (state) => ({ kind: 'sell', player: randomPlayer(state), body: sellBody }),
+  },
+  {
+    name: 'buyout',
+    label: 'buyout of a lot still open, a different lot each time',
+    twoProcesses: true,
+    seed: seedOpenLots,
+    kinds: (state) => [nextBuyout(state)],
+    next: nextBuyout,
   },
   {
     name: 'history',
@@ -362,6 +412,7 @@ async function compareProcesses(label, env, scenario) {
       const markets = [];
       try {
         for (const count of setups[setup]) markets.push(await openMarket(env, count, markets.length));
+        for (const market of markets) await scenario.seed?.({ post: market.post, state: market.state, config: { ...market.config }, tokens: market.tokens });
         runs[setup] = await driveAll(markets, scenario);
       } finally {
         for (const market of markets) await market.close();

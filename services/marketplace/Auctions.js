@@ -91,8 +91,10 @@ export class Auctions {
     return writeLog(tx, now, { playerId: sellerId, action, auction: lot, bid: lot.bid, price: lot.buyout, fee, profit: lot.buyout - fee });
   }
 
-  // buyerPays: what leaves the buyer's balance now (nothing for a lot won, whose bid was held already).
-  async #recordSale(tx, lot, { buyerId, price, now, buyerPays = 0 }) {
+  // The units and the money of a sale; resolves to the fee. buyerPays: what leaves the buyer's balance
+  // now (nothing for a lot won, whose bid was held already). The sale itself is recorded last (see
+  // #recordSale).
+  async #paySale(tx, lot, { buyerId, price, now, buyerPays = 0 }) {
     const fee = this.fee(price);
     await addUnits(tx, buyerId, lot.item_id, lot.quantity, now);
     await tx.run('UPDATE market_players SET balance = balance - ?, buy_count = buy_count + 1, buy_amount = buy_amount + ? WHERE id = ?', [
@@ -104,8 +106,13 @@ export class Auctions {
       'UPDATE market_players SET balance = balance + ?, sold_count = sold_count + 1, sold_amount = sold_amount + ? WHERE id = ?',
       [price - fee, price - fee, lot.seller_id],
     );
-    await recordSale(tx, { auctionId: lot.id, itemId: lot.item_id, priceCents: price, quantity: lot.quantity, now });
     return fee;
+  }
+
+  // Records the sale for the price history, as the last change of its transaction: it locks the item's
+  // day of sales, which every other sale of that item that day waits for, so the lock is held briefly.
+  #recordSale(tx, lot, price, now) {
+    return recordSale(tx, { auctionId: lot.id, itemId: lot.item_id, priceCents: price, quantity: lot.quantity, now });
   }
 
   // input: validated { gameId, itemId, durationDays, bidCents, buyoutCents, quantity } (lot totals).
@@ -259,7 +266,7 @@ export class Auctions {
       const held = lot.high_bidder_id === buyerId ? lot.bid : 0;
       if (!players.has(buyerId) || players.get(buyerId).balance + held < lot.buyout) return false;
       if (held === 0) await this.#releaseBid(tx, lot, now);
-      const fee = await this.#recordSale(tx, lot, { buyerId, price: lot.buyout, now, buyerPays: lot.buyout - held });
+      const fee = await this.#paySale(tx, lot, { buyerId, price: lot.buyout, now, buyerPays: lot.buyout - held });
       await this.#closeLot(tx, lot, 'sold', { buyerId, fee, now });
       await writeLog(tx, now, { playerId: buyerId, action: actions.buyout, auction: lot, price: lot.buyout, buyerId });
       await writeLog(tx, now, {
@@ -271,6 +278,7 @@ export class Auctions {
         profit: lot.buyout - fee,
         buyerId,
       });
+      await this.#recordSale(tx, lot, lot.buyout, now);
       return true;
     });
   }
@@ -296,7 +304,7 @@ export class Auctions {
       return;
     }
     const winnerId = lot.high_bidder_id;
-    const fee = await this.#recordSale(tx, lot, { buyerId: winnerId, price: lot.bid, now });
+    const fee = await this.#paySale(tx, lot, { buyerId: winnerId, price: lot.bid, now });
     await this.#closeLot(tx, lot, 'won', { buyerId: winnerId, fee, now });
     await writeLog(tx, now, { playerId: winnerId, action: actions.wonBid, auction: lot, bid: lot.bid, price: lot.bid, bidderId: winnerId });
     await writeLog(tx, now, {
@@ -310,6 +318,7 @@ export class Auctions {
       bidderId: winnerId,
       buyerId: winnerId,
     });
+    await this.#recordSale(tx, lot, lot.bid, now);
   }
 
   // Settles up to `limit` lots whose time is up, each in its own transaction. Several processes may

@@ -214,8 +214,8 @@ export const marketplaceMigrations = [
     // PostgreSQL: a buyout and a new lot as one call each, like the bid. They keep the rules of
     // Auctions.buyout and Auctions.create: for a buyout the lot locked first, then the players in id
     // order, the time read once the lot's lock is held, a held bid of someone else released, the units
-    // and the money moved, the sale recorded with its item's day (whose row is locked, see
-    // PriceHistory.js), and the entries logged in the same order; for a new lot the item checked, the
+    // and the money moved, the entries logged in the same order, and last the sale recorded with its
+    // item's day (whose row is locked, see PriceHistory.js); for a new lot the item checked, the
     // seller locked, the time read after that lock, the units taken into escrow, and the lot answered
     // as market_lot reads it. The fee is Money.js's feeCents. p_now, p_wall and p_ids as for market_bid
     // (ids made at p_now, one per entry the call may write, in the order of the general path).
@@ -323,12 +323,12 @@ export const marketplaceMigrations = [
         UPDATE market_players
           SET balance = balance + (lot.buyout - sale_fee), sold_count = sold_count + 1, sold_amount = sold_amount + (lot.buyout - sale_fee)
           WHERE id = lot.seller_id;
-        PERFORM market_record_sale(lot.id, lot.item_id, lot.buyout, lot.quantity, moment);
         UPDATE market_auctions SET status = 'sold', buyer_id = p_buyer, fee = sale_fee, closed_at = moment WHERE id = lot.id AND status = 'open';
         IF NOT FOUND THEN RAISE EXCEPTION 'lot % changed under its lock', lot.id; END IF;
         ${insertLog} VALUES (market_id_at(moment, p_ids[2]), p_buyer, ${quote(actions.buyout)}, lot.id, NULL, lot.buyout, 0, 0, lot.quantity, NULL, p_buyer, moment);
         ${insertLog} VALUES (market_id_at(moment, p_ids[3]), lot.seller_id, ${quote(actions.sold)}, lot.id, NULL, lot.buyout, sale_fee,
                   lot.buyout - sale_fee, lot.quantity, NULL, p_buyer, moment);
+        PERFORM market_record_sale(lot.id, lot.item_id, lot.buyout, lot.quantity, moment);
         RETURN 'accepted';
       END
       $$;
