@@ -337,15 +337,20 @@ async function openMarket(env, processCount = 1, firstIndex = 0) {
   let seed = 7;
   const state = { lots: [], bids: new Map(), counter: 0, random: () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31 };
   const processes = [];
+  // Runs SQL texts on the database, one after another.
+  const onDatabase = async (...texts) => {
+    const client = new pg.Client({ connectionString: env.DATABASE_URL });
+    await client.connect();
+    try {
+      for (const sql of texts) await client.query(sql);
+    } finally {
+      await client.end();
+    }
+  };
   const close = async () => {
     for (const { child } of processes) await stopProcess(child);
     fs.rmSync(dataDir, { recursive: true, force: true });
-    if (env.DATABASE_URL) {
-      const client = new pg.Client({ connectionString: env.DATABASE_URL });
-      await client.connect();
-      await client.query(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`);
-      await client.end();
-    }
+    if (env.DATABASE_URL) await onDatabase(`DROP SCHEMA IF EXISTS "${schema}" CASCADE`);
   };
   try {
     // One at a time: the first applies the migrations.
@@ -364,6 +369,11 @@ async function openMarket(env, processCount = 1, firstIndex = 0) {
         state.lots.push({ id, seller: player });
       }
     }
+    // The tables' statistics, as autovacuum keeps them for a database in use (pgbench analyzes after
+    // loading too). A schema seconds old has none, and the planner, which then guesses a handful of
+    // open lots, sorts every open lot for each page; the lots grow through the run, twice as fast with
+    // two processes, so that guess would weigh on the two-process runs most.
+    if (env.DATABASE_URL) await onDatabase(`SET search_path = "${schema}"`, 'ANALYZE market_auctions, market_players, market_inventory, market_logs, market_items, market_games');
     return { dataDir, config, tokens, state, post, url, urls: processes.map((started) => started.url), pids: processes.map((started) => started.child.pid), close };
   } catch (error) {
     await close();
