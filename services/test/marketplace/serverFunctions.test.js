@@ -6,6 +6,7 @@
 //     each kind gives the same answers and leaves the same rows, the sale summaries' bytes included;
 //   - a sale waits for its day's summary row when another transaction holds it, so no sale is lost.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import pg from 'pg';
 import { decodePrices, encodePrices } from '../../marketplace/PriceHistory.js';
@@ -40,10 +41,13 @@ async function runSteps(market, steps) {
     market,
     player: (name) => player(market, name),
     lot: (label) => lots.get(label),
+    label(label, id) {
+      lots.set(label, id);
+      labels.set(id, label);
+    },
     async sell(label, name, lot) {
       const made = await player(market, name).sell(lot);
-      lots.set(label, made.id);
-      labels.set(made.id, label);
+      context.label(label, made.id);
       return made;
     },
     post: (name, query) => market.post(market.tokenFor(name), query),
@@ -68,6 +72,12 @@ async function storedState(market, labels) {
   }));
 }
 
+// The Sell tab's own document (every field of the lot), with its arguments written in as the game does.
+const sellTabDocument = (args) =>
+  fs
+    .readFileSync(new URL('../../../content/graphql/createAuction.graphql', import.meta.url), 'utf8')
+    .replace(/\{(\s*)createAuction \{/, `{$1createAuction(newAuction: {gameId: "${gameId}", ${args}}) {`);
+
 const buyoutText = (id) => `mutation { buyout(auctionId: "${id}") }`;
 const setBalance = (market, name, cents) =>
   market.storage.transaction((tx) => tx.run('UPDATE market_players SET balance = ? WHERE id = ?', [cents, `u-${name}`]));
@@ -91,6 +101,14 @@ test('buyouts and new lots answer and store the same whether the database runs t
     ['a one-day lot', (c) => c.sell('L6', 'ana', { quantity: 1, bid: 1, buyout: 9, days: 1 })],
     ['a lot cy bids on', (c) => c.sell('L7', 'ana', { quantity: 2, bid: 1, buyout: 3, days: 7 })],
     ['a lot cy bids on and buys', (c) => c.sell('L8', 'ana', { quantity: 1, bid: 1, buyout: 8, days: 7 })],
+    [
+      'the Sell tab’s document: the lot with every field',
+      async (c) => {
+        const answer = await c.post('ana', sellTabDocument(`itemId: "${wood}", auctionDuration: 3, bid: 1.5, buyout: 2.5, quantity: 2`));
+        c.label('L11', answer.body.data.createAuction.id);
+        return answer;
+      },
+    ],
     ['a lot for a newcomer (a fee of 0.305)', (c) => c.sell('L9', 'ana', { quantity: 1, bid: 1, buyout: 6.1, days: 7 })],
     ['an item of no game', (c) => c.post('ana', `mutation { createAuction(newAuction: {gameId: "${gameId}", itemId: "01NOTANITEM000000000000000", auctionDuration: 1, bid: 1, buyout: 2, quantity: 1}) { id } }`)],
     ['more units than held', (c) => c.post('ana', `mutation { createAuction(newAuction: {gameId: "${gameId}", itemId: "${iron}", auctionDuration: 1, bid: 1, buyout: 2, quantity: 5}) { id } }`)],
@@ -141,6 +159,9 @@ test('buyouts and new lots answer and store the same whether the database runs t
   assert.deepEqual(answer['a revoked token buys and sells nothing'].map((reply) => reply.status), [401, 401]);
   assert.equal(answer['more units than held'].body.errors[0].extensions.code, 'REFUSED');
   assert.equal(answer['an item of no game'].body.errors[0].extensions.code, 'BAD_USER_INPUT');
+  const posted = answer['the Sell tab’s document: the lot with every field'].body.data.createAuction;
+  assert.deepEqual([posted.id, posted.bid, posted.buyout, posted.quantity, posted.gameItem.itemName, posted.highBidderProfile], ['L11', 3, 5, 2, 'Wood', null]);
+  assert.equal(posted.sellerProfile.postedAuctionsCount, 9, 'L1 to L8, then this one');
   // Unit prices in cents, sorted, with their counts: L2, L5, L7, L1 and L4, L9, L8 on the first day, L10 on the next.
   const entries = (pairs) => pairs.map(([unit, count]) => ({ unit, count }));
   assert.deepEqual(
