@@ -140,8 +140,8 @@ export class GraphQLEndpoint {
       value = await this.oneCalls[oneCall.field](claims, args);
     } catch (error) {
       // Not tried again the general way: the change may have been made before the failure.
-      this.log(`marketplace operation failed: ${error.stack ?? error}`);
-      return oneCall.failedAnswer;
+      const key = oneCall.responseKey;
+      return JSON.stringify({ data: { [key]: null }, errors: [this.#internalError(error, [key])] });
     }
     return value === undefined ? undefined : oneCall.answerFor(value);
   }
@@ -182,7 +182,12 @@ export class GraphQLEndpoint {
   #publicError(error) {
     const code = error.originalError?.extensions?.code ?? error.extensions?.code;
     if (!error.originalError || code) return error.toJSON();
-    this.log(`marketplace operation failed: ${error.originalError.stack ?? error.originalError}`);
-    return { message: 'internal error', path: error.path, extensions: { code: 'INTERNAL' } };
+    return this.#internalError(error.originalError, error.path);
+  }
+
+  // A failure nobody expected: logged, and answered with none of its detail.
+  #internalError(cause, path) {
+    this.log(`marketplace operation failed: ${cause.stack ?? cause}`);
+    return { message: 'internal error', path, extensions: { code: 'INTERNAL' } };
   }
 }

@@ -12,7 +12,8 @@
 import { getArgumentValues, getNamedType, getVariableValues, isLeafType, isListType, Kind } from 'graphql';
 
 // Compiles the (validated) document for the fields named in `fields`; null when it does not fit.
-// Returns { field, argumentsFor(variables, operationName) -> arguments or null, answerFor(value) -> JSON text }.
+// Returns { field, argumentsFor(variables, operationName) -> arguments or null, responseKey,
+// answerFor(value) -> JSON text }.
 export function compileOneCall(schema, document, fields) {
   if (document.definitions.length !== 1) return null;
   const [operation] = document.definitions;
@@ -33,7 +34,8 @@ export function compileOneCall(schema, document, fields) {
       return null;
     }
   }
-  const key = JSON.stringify(node.alias?.value ?? node.name.value);
+  const responseKey = node.alias?.value ?? node.name.value;
+  const key = JSON.stringify(responseKey);
   const answers = new Map();
   return {
     field: node.name.value,
@@ -47,9 +49,8 @@ export function compileOneCall(schema, document, fields) {
         return null;
       }
     },
-    // The answer's text when the call failed: the field null and an error that tells nothing inside,
-    // as the general way answers a failure it did not expect.
-    failedAnswer: `{"data":{${key}:null},"errors":[{"message":"internal error","path":[${key}],"extensions":{"code":"INTERNAL"}}]}`,
+    // The field's name in the answer (its alias, if any).
+    responseKey,
     // The answer's text for a leaf value (the fields offered answer a Boolean), made once per value.
     answerFor(value) {
       let text = answers.get(value);
