@@ -361,16 +361,13 @@ export class Auctions {
       const shared = await pending.done;
       if (fits(shared)) return shared.page;
     }
-    let finish;
-    const read = { changes, done: new Promise((resolve) => (finish = resolve)) };
+    const reading = this.#readPage(filter, { after, limit, now, changes, key });
+    const read = { changes, done: reading.catch(() => null) };
     this.pageReads.set(key, read);
-    let entry = null;
     try {
-      entry = await this.#readPage(filter, { after, limit, now, changes, key });
-      return entry.page;
+      return (await reading).page;
     } finally {
       if (this.pageReads.get(key) === read) this.pageReads.delete(key);
-      finish(entry);
     }
   }
 
