@@ -5,10 +5,16 @@
 // so it never holds more than 30 buckets however many sales there were.
 //
 // Sales are kept in market_sales, one row per settled lot, written when the lot settles. Beside it,
-// market_sale_days keeps one row per item and UTC day with a sale: the day's sales, units and every
-// unit price sold that day, sorted, each with how many sales were at that price. The row is updated in
-// the transaction that records the sale, so the query reads at most one row per day of the window (30
-// for an item however busy) and still gives exact medians.
+// market_sale_days keeps, per item and UTC day with a sale, the day's sales, units and every unit
+// price sold that day, sorted, each with how many sales were at that price. The summary is updated in
+// the transaction that records the sale, so the query reads a bounded number of rows per day of the
+// window however busy the item, and still gives exact medians.
+//
+// A day's summary is split into shards, one row each: a sale locks only the row of its own shard
+// until its transaction ends, so sales of one item on one day on different connections do not queue
+// for one row. On PostgreSQL a sale's shard is its connection's (the server process id modulo
+// saleDayShards), so a connection, which runs one transaction at a time, never waits for itself;
+// SQLite has a single writer and keeps every day in shard 0. The query merges a day's shards.
 //
 // A sale's unit price is the lot's price divided by its units. The median is that of the sales (each
 // settled lot counts once): the middle unit price, or the mean of the two middle ones. Prices are
@@ -17,6 +23,10 @@ import { badInput, wholeNumber } from './Arguments.js';
 
 export const maxHistoryDays = 30;
 export const dayMs = 24 * 3600 * 1000;
+export const saleDayShards = 16;
+
+// The SQL of the shard a sale made in the transaction goes to (a constant expression, no input).
+export const saleDayShardSql = (dialect) => (dialect === 'postgres' ? `pg_backend_pid() % ${saleDayShards}` : '0');
 
 // A day's prices: entries of 12 bytes, a unit price in cents (float64) and its number of sales
 // (uint32), little-endian, in rising order of price.
@@ -78,14 +88,15 @@ export async function recordSale(tx, { auctionId, itemId, priceCents, quantity, 
   ]);
   const day = dayOf(now);
   // The row is made first and then locked, so two sales of one item on one day in two transactions
-  // never both start from an empty day.
+  // on one shard never both start from an empty day.
+  const shard = saleDayShardSql(tx.dialect);
   await tx.run(
-    'INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (?, ?, 0, 0, ?) ON CONFLICT (item_id, day) DO NOTHING',
+    `INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices) VALUES (?, ?, ${shard}, 0, 0, ?) ON CONFLICT (item_id, day, shard) DO NOTHING`,
     [itemId, day, Buffer.alloc(0)],
   );
-  const row = await tx.get(`SELECT prices FROM market_sale_days WHERE item_id = ? AND day = ?${tx.forUpdate}`, [itemId, day]);
+  const row = await tx.get(`SELECT prices FROM market_sale_days WHERE item_id = ? AND day = ? AND shard = ${shard}${tx.forUpdate}`, [itemId, day]);
   const prices = withSale(decodePrices(row.prices), priceCents / quantity);
-  await tx.run('UPDATE market_sale_days SET sales = sales + 1, units = units + ?, prices = ? WHERE item_id = ? AND day = ?', [
+  await tx.run(`UPDATE market_sale_days SET sales = sales + 1, units = units + ?, prices = ? WHERE item_id = ? AND day = ? AND shard = ${shard}`, [
     quantity,
     encodePrices(prices),
     itemId,
@@ -123,7 +134,7 @@ export async function buildSaleDays(tx) {
   }
 }
 
-// The median of `total` sales whose prices are given as sorted lists (one per day): the unit price at
+// The median of `total` sales whose prices are given as sorted lists (one per stored row): the unit price at
 // the middle position, or the mean of the two middle ones. The lists are merged in order only up to
 // the middle, the next price always taken from a small heap of the lists' heads.
 function medianOf(lists, total) {
@@ -178,38 +189,35 @@ export async function priceHistory(tx, itemId, { days, now }) {
     start,
     end,
   ]);
-  const byDay = new Map(rows.map((row) => [Math.round((Number(row.day) - start) / dayMs), row]));
-  const buckets = [];
-  const lists = [];
-  let sales = 0;
-  let units = 0;
-  for (let day = 0; day < span; day++) {
-    const row = byDay.get(day);
-    const bucket = { day: isoDay(start + day * dayMs), sales: 0, units: 0, lowest: null, median: null, highest: null };
-    if (row) {
-      const prices = readPrices(row.prices);
-      lists.push(prices);
-      Object.assign(bucket, {
-        sales: Number(row.sales),
-        units: Number(row.units),
-        lowest: unitAmount(prices.units[0]),
-        median: unitAmount(medianOf([prices], Number(row.sales))),
-        highest: unitAmount(prices.units[prices.units.length - 1]),
-      });
-      sales += bucket.sales;
-      units += bucket.units;
-    }
-    buckets.push(bucket);
+  // The shards of each day of the window, by the day's place in it.
+  const byDay = new Map();
+  for (const row of rows) {
+    const day = Math.round((Number(row.day) - start) / dayMs);
+    byDay.set(day, [...(byDay.get(day) ?? []), row]);
   }
+  const buckets = [];
+  const window = { sales: 0, units: 0, lists: [] };
+  for (let day = 0; day < span; day++) {
+    const shards = byDay.get(day) ?? [];
+    const lists = shards.map((row) => readPrices(row.prices));
+    const sales = shards.reduce((sum, row) => sum + Number(row.sales), 0);
+    const units = shards.reduce((sum, row) => sum + Number(row.units), 0);
+    buckets.push({ day: isoDay(start + day * dayMs), sales, units, ...pricesOf(lists, sales) });
+    window.sales += sales;
+    window.units += units;
+    window.lists.push(...lists);
+  }
+  return { itemId, days: span, from: isoDay(start), sales: window.sales, units: window.units, ...pricesOf(window.lists, window.sales), buckets };
+}
+
+// The lowest, median and highest unit price of `sales` sales whose prices are the sorted `lists`
+// (all null without sales).
+function pricesOf(lists, sales) {
+  if (sales === 0) return { lowest: null, median: null, highest: null };
+  const kept = lists.filter((list) => list.units.length > 0);
   return {
-    itemId,
-    days: span,
-    from: isoDay(start),
-    sales,
-    units,
-    lowest: sales > 0 ? unitAmount(Math.min(...lists.map((list) => list.units[0]))) : null,
-    median: sales > 0 ? unitAmount(medianOf(lists, sales)) : null,
-    highest: sales > 0 ? unitAmount(Math.max(...lists.map((list) => list.units[list.units.length - 1]))) : null,
-    buckets,
+    lowest: unitAmount(Math.min(...kept.map((list) => list.units[0]))),
+    median: unitAmount(medianOf(kept, sales)),
+    highest: unitAmount(Math.max(...kept.map((list) => list.units[list.units.length - 1]))),
   };
 }

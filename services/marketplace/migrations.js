@@ -3,7 +3,7 @@
 // catalogue (games and their items) is loaded from catalogue.json by a migration of its own.
 import fs from 'node:fs';
 import { actions } from './Logs.js';
-import { buildSaleDays, dayMs } from './PriceHistory.js';
+import { buildSaleDays, dayMs, saleDayShardSql } from './PriceHistory.js';
 import { auctionSelect } from './Records.js';
 
 const catalogue = JSON.parse(fs.readFileSync(new URL('./catalogue.json', import.meta.url), 'utf8'));
@@ -364,6 +364,52 @@ export const marketplaceMigrations = [
         ${insertLog} VALUES (market_id_at(moment, p_ids[2]), p_seller, ${quote(actions.created)}, lot_id, p_bid, p_buyout, sale_fee,
                   p_buyout - sale_fee, p_quantity, NULL, NULL, moment);
         RETURN QUERY SELECT 'created'::TEXT, market_lot(lot_id);
+      END
+      $$;
+    `,
+  },
+  {
+    // A day of sales split into shards (see PriceHistory.js), so sales of one item on one day on
+    // different connections do not queue for one row; the days kept so far become shard 0.
+    id: 'marketplace/007-sale-day-shards',
+    sqlite: `
+      CREATE TABLE market_sale_days_sharded (
+        item_id TEXT NOT NULL REFERENCES market_items (item_id),
+        day BIGINT NOT NULL,
+        shard INTEGER NOT NULL DEFAULT 0,
+        sales INTEGER NOT NULL CHECK (sales >= 0),
+        units BIGINT NOT NULL CHECK (units >= 0),
+        prices BLOB NOT NULL,
+        PRIMARY KEY (item_id, day, shard)
+      );
+      INSERT INTO market_sale_days_sharded (item_id, day, shard, sales, units, prices)
+        SELECT item_id, day, 0, sales, units, prices FROM market_sale_days;
+      DROP TABLE market_sale_days;
+      ALTER TABLE market_sale_days_sharded RENAME TO market_sale_days;
+    `,
+    postgres: `
+      ALTER TABLE market_sale_days ADD COLUMN shard SMALLINT NOT NULL DEFAULT 0;
+      ALTER TABLE market_sale_days DROP CONSTRAINT market_sale_days_pkey, ADD PRIMARY KEY (item_id, day, shard);
+
+      -- PriceHistory.recordSale: the sale's row, and the row of its item's day on this connection's
+      -- shard made first and then locked, so two sales on one shard in two transactions never both
+      -- start from the same prices.
+      CREATE OR REPLACE FUNCTION market_record_sale(p_auction TEXT, p_item TEXT, p_price BIGINT, p_quantity INTEGER, p_now BIGINT)
+        RETURNS VOID LANGUAGE plpgsql VOLATILE AS $$
+      DECLARE
+        sale_day CONSTANT BIGINT := p_now - ((p_now % ${dayMs}) + ${dayMs}) % ${dayMs};
+        sale_shard CONSTANT SMALLINT := ${saleDayShardSql('postgres')};
+        day_prices BYTEA;
+      BEGIN
+        INSERT INTO market_sales (auction_id, item_id, sold_at, price, quantity) VALUES (p_auction, p_item, p_now, p_price, p_quantity);
+        INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices) VALUES (p_item, sale_day, sale_shard, 0, 0, ''::BYTEA)
+          ON CONFLICT (item_id, day, shard) DO NOTHING;
+        SELECT d.prices INTO day_prices FROM market_sale_days d
+          WHERE d.item_id = p_item AND d.day = sale_day AND d.shard = sale_shard FOR UPDATE;
+        UPDATE market_sale_days d
+          SET sales = d.sales + 1, units = d.units + p_quantity,
+              prices = market_prices_with_sale(day_prices, p_price::DOUBLE PRECISION / p_quantity)
+          WHERE d.item_id = p_item AND d.day = sale_day AND d.shard = sale_shard;
       END
       $$;
     `,

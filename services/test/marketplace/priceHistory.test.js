@@ -6,6 +6,7 @@ import { openStorage } from '../../common/storage/Storage.js';
 import { marketplaceMigrations } from '../../marketplace/migrations.js';
 import { buildSaleDays, priceHistory } from '../../marketplace/PriceHistory.js';
 import { gameId, player, startMarket } from '../support/marketHarness.js';
+import { storedSaleDays } from '../support/saleDays.js';
 import { testConfig } from '../support/testConfig.js';
 
 const day = 24 * 3600 * 1000;
@@ -141,17 +142,6 @@ test('the window is capped at 30 days; bad arguments are refused', async () => {
   assert.equal((await history(items.parts, 30)).buckets.length, 30);
 });
 
-// The summaries of the stored days, for comparing two ways of making them.
-const storedDays = (storage) =>
-  storage.read(async (tx) =>
-    (await tx.all('SELECT item_id, day, sales, units, prices FROM market_sale_days ORDER BY item_id, day')).map((row) => ({
-      ...row,
-      day: Number(row.day),
-      units: Number(row.units),
-      prices: Buffer.from(row.prices).toString('hex'),
-    })),
-  );
-
 test('lots of one item bought out at once by several buyers all count on their day, as a fresh summing up of the sales finds', async () => {
   market.clock.set(today);
   const units = [5, 1, 9, 3, 7, 2, 8, 4, 6, 10, 11, 12];
@@ -167,16 +157,16 @@ test('lots of one item bought out at once by several buyers all count on their d
     { sales: answer.sales, units: answer.units, lowest: answer.lowest, median: answer.median, highest: answer.highest },
     { sales: 12, units: 24, lowest: 1, median: 6.5, highest: 12 },
   );
-  const kept = await storedDays(market.storage);
+  const kept = await market.storage.read(storedSaleDays);
   await market.storage.transaction(buildSaleDays);
-  assert.deepEqual(await storedDays(market.storage), kept, 'the days kept sale by sale are those made from the sales');
+  assert.deepEqual(await market.storage.read(storedSaleDays), kept, 'the days kept sale by sale are those made from the sales');
   assert.deepEqual(await history(items.shield), answer);
 });
 
 test('a database whose sales were stored before the day summaries gets them from its sales when it is opened', async () => {
   const now = Date.UTC(2026, 5, 15, 12);
   const test = testConfig();
-  const older = marketplaceMigrations.filter((migration) => migration.id !== 'marketplace/004-sale-days');
+  const older = marketplaceMigrations.slice(0, marketplaceMigrations.findIndex((migration) => migration.id === 'marketplace/004-sale-days'));
   let storage = await openStorage(test.config, { migrations: older, clock: { now: () => now } });
   // Lot price (cents), units and day: three sales today, one yesterday and one before the window.
   const sales = [
@@ -249,9 +239,9 @@ test('sales at one price count once each, within a day and across days, and the 
   assert.deepEqual(figures(answer.buckets[28]), { sales: 6, units: 10, lowest: 2, median: 2.67, highest: 5 });
   assert.deepEqual(figures(answer.buckets[29]), { sales: 3, units: 3, lowest: 2, median: 5, highest: 5 });
   assert.deepEqual(figures(answer), { sales: 9, units: 13, lowest: 2, median: 3.33, highest: 5 });
-  const days = (await storedDays(market.storage)).filter((row) => row.item_id === items.ammo);
+  const days = (await market.storage.read(storedSaleDays)).filter((row) => row.item_id === items.ammo);
   assert.deepEqual(
-    days.map((row) => row.prices.length / 24),
+    days.map((row) => row.prices.length),
     [3, 2],
     'one stored entry per distinct price of the day',
   );

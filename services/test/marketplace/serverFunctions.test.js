@@ -4,13 +4,17 @@
 //   - one sequence of operations (with the refusals: own lot, short balance, lot gone, lot cancelled,
 //     lot expired, unknown lot, revoked token, unknown item, too few units) sent to a marketplace of
 //     each kind gives the same answers and leaves the same rows, the sale summaries' bytes included;
-//   - a sale waits for its day's summary row when another transaction holds it, so no sale is lost.
+//   - a sale waits for its day's summary row when another transaction holds it, so no sale is lost;
+//   - sales of one item on one day on two connections each lock a shard of their own, so neither
+//     waits for the other.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 import pg from 'pg';
-import { decodePrices, encodePrices } from '../../marketplace/PriceHistory.js';
+import { ulid } from '../../common/ids.js';
+import { decodePrices, encodePrices, saleDayShards } from '../../marketplace/PriceHistory.js';
 import { gameId, iron, player, startMarket, wood } from '../support/marketHarness.js';
+import { storedSaleDays } from '../support/saleDays.js';
 import { usingPostgres } from '../support/testConfig.js';
 
 const skip = !usingPostgres && 'server-side functions are made on PostgreSQL only';
@@ -68,7 +72,7 @@ async function storedState(market, labels) {
     lots: (await tx.all('SELECT * FROM market_auctions ORDER BY created_at, id')).map((row) => ({ ...row, id: label(row.id) })),
     logs: (await tx.all('SELECT * FROM market_logs ORDER BY player_id, id')).map(({ id, ...row }) => ({ ...row, auction_id: label(row.auction_id) })),
     sales: (await tx.all('SELECT * FROM market_sales ORDER BY sold_at, auction_id')).map((row) => ({ ...row, auction_id: label(row.auction_id) })),
-    days: await tx.all('SELECT item_id, day, sales, units, prices FROM market_sale_days ORDER BY item_id, day'),
+    days: await storedSaleDays(tx),
   }));
 }
 
@@ -165,19 +169,32 @@ test('buyouts and new lots answer and store the same whether the database runs t
   // Unit prices in cents, sorted, with their counts: L2, L5, L7, L1 and L4, L9, L8 on the first day, L10 on the next.
   const entries = (pairs) => pairs.map(([unit, count]) => ({ unit, count }));
   assert.deepEqual(
-    general.days.map((row) => decodePrices(row.prices)),
+    general.days.map((row) => row.prices),
     [entries([[400 / 3, 1], [195, 1], [300, 1], [400, 2], [610, 1], [800, 1]]), entries([[50, 1]])],
   );
 });
 
-// Holds the item's day of sales locked from a connection of the test's own, as a transaction recording
-// another sale would. Resolves to { waited() (whether a statement waits for it), record(unit), release() }.
-async function holdDay(market, itemId, dayStart) {
+// A connection of the test's own to the market's database.
+async function connect(market) {
   const client = new pg.Client({ connectionString: market.env.DATABASE_URL });
   await client.connect();
   await client.query(`SET search_path TO "${market.env.SKYWARD_DATABASE_SCHEMA}"`);
+  return client;
+}
+
+// Holds every shard of the item's day of sales locked from a connection of the test's own, as
+// transactions recording other sales would. Resolves to { waited() (whether a statement waits for
+// it), record(unit) (a sale into shard 0), release() }.
+async function holdDay(market, itemId, dayStart) {
+  const client = await connect(market);
   await client.query('BEGIN');
-  const { rows } = await client.query('SELECT prices FROM market_sale_days WHERE item_id = $1 AND day = $2 FOR UPDATE', [itemId, dayStart]);
+  await client.query(
+    `INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices)
+     SELECT $1, $2, shard, 0, 0, ''::BYTEA FROM generate_series(0, $3 - 1) shard ON CONFLICT DO NOTHING`,
+    [itemId, dayStart, saleDayShards],
+  );
+  const { rows } = await client.query('SELECT prices FROM market_sale_days WHERE item_id = $1 AND day = $2 AND shard = 0 FOR UPDATE', [itemId, dayStart]);
+  await client.query('SELECT 1 FROM market_sale_days WHERE item_id = $1 AND day = $2 FOR UPDATE', [itemId, dayStart]);
   return {
     async waited() {
       const blocked = await client.query('SELECT 1 FROM pg_locks WHERE NOT granted AND pg_backend_pid() = ANY (pg_blocking_pids(pid))');
@@ -185,7 +202,7 @@ async function holdDay(market, itemId, dayStart) {
     },
     async record(unit) {
       const prices = [...decodePrices(rows[0].prices), { unit, count: 1 }].sort((a, b) => a.unit - b.unit);
-      await client.query('UPDATE market_sale_days SET sales = sales + 1, units = units + 1, prices = $1 WHERE item_id = $2 AND day = $3', [
+      await client.query('UPDATE market_sale_days SET sales = sales + 1, units = units + 1, prices = $1 WHERE item_id = $2 AND day = $3 AND shard = 0', [
         encodePrices(prices),
         itemId,
         dayStart,
@@ -219,11 +236,53 @@ test('a buyout waits for its day of sales held by another sale, and both sales c
       await other.release();
     }
     assert.equal(await bought, true, kind);
-    const row = await market.storage.read((tx) => tx.get('SELECT sales, units, prices FROM market_sale_days WHERE item_id = ? AND day = ?', [iron, dayStart]));
+    const row = (await market.storage.read(storedSaleDays)).find((days) => days.item_id === iron && days.day === dayStart);
     assert.deepEqual(
-      { sales: row.sales, units: row.units, prices: decodePrices(row.prices) },
+      { sales: row.sales, units: row.units, prices: row.prices },
       { sales: 3, units: 3, prices: [300, 500, 700].map((unit) => ({ unit, count: 1 })) },
       `${kind}: every sale of the day is in its prices`,
     );
   }
+});
+
+test('two sales of one item on one day on two connections wait for neither, and both count', { skip }, async () => {
+  const market = markets.oneCall;
+  market.clock.set(start + 20 * day);
+  const now = market.clock.now();
+  const pairs = ['a', 'b'].map((name) => ({ seller: player(market, `shard-seller-${name}`), buyer: player(market, `shard-buyer-${name}`) }));
+  const lots = [];
+  for (const [i, { seller, buyer }] of pairs.entries()) {
+    await seller.setItems({ [iron]: 1 });
+    await buyer.profile();
+    lots.push(await seller.sell({ itemId: iron, quantity: 1, bid: 1, buyout: 5 + i }));
+  }
+  // Two connections whose sales go to two different shards of the day.
+  const shardOf = async (client) => (await client.query('SELECT pg_backend_pid() % $1 AS shard', [saleDayShards])).rows[0].shard;
+  const clients = [await connect(market)];
+  while (clients.length < 2) {
+    const client = await connect(market);
+    if ((await shardOf(client)) !== (await shardOf(clients[0]))) clients.push(client);
+    else await client.end();
+  }
+  const buyout = async (client, i) => {
+    const { rows } = await client.query('SELECT market_buyout($1, $2, $3, false, $4, $5) AS outcome', [
+      lots[i].id,
+      pairs[i].buyer.id,
+      now,
+      market.marketplace.auctions.rules.feeRate,
+      [ulid(now), ulid(now), ulid(now)],
+    ]);
+    return rows[0].outcome;
+  };
+  try {
+    for (const client of clients) await client.query("BEGIN; SET LOCAL lock_timeout = '2s'");
+    assert.equal(await buyout(clients[0], 0), 'accepted');
+    // The first sale's transaction is still open, holding its shard of the day.
+    assert.equal(await buyout(clients[1], 1), 'accepted', 'the second sale does not wait for the first');
+    for (const client of clients) await client.query('COMMIT');
+  } finally {
+    for (const client of clients) await client.end();
+  }
+  const answer = await pairs[0].buyer.data(`{ getPriceHistory(itemId: "${iron}", days: 1) { sales units lowest median highest } }`);
+  assert.deepEqual(answer.getPriceHistory, { sales: 2, units: 2, lowest: 5, median: 5.5, highest: 6 });
 });
