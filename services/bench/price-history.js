@@ -16,7 +16,7 @@ import pg from 'pg';
 import { loadConfig } from '../common/config.js';
 import { openStorage } from '../common/storage/Storage.js';
 import { marketplaceMigrations } from '../marketplace/migrations.js';
-import { buildSaleDays, dayMs, priceHistory } from '../marketplace/PriceHistory.js';
+import { buildSaleDays, dayMs, daySummaries, priceHistory, saleDayShards } from '../marketplace/PriceHistory.js';
 
 const { values } = parseArgs({ options: { sales: { type: 'string', default: '1000000' }, runs: { type: 'string', default: '15' } }, strict: false });
 const salesCount = Math.min(Math.max(Number(values.sales) || 1_000_000, 1000), 5_000_000);
@@ -83,7 +83,21 @@ export async function seedSales(storage, count, now) {
   await seed(storage, dialect, 'B', busy, '4', `${now} - (n * ${Math.floor((29 * dayMs) / busy)})`);
   // The day summaries of these sales, as the migration makes them for sales stored before them.
   await storage.transaction(buildSaleDays);
-  if (dialect === 'postgres') await storage.transaction((tx) => tx.exec('ANALYZE market_sales; ANALYZE market_sale_days'));
+  if (dialect === 'postgres') {
+    await storage.transaction((tx) => spreadOverShards(tx, busyItem));
+    await storage.transaction((tx) => tx.exec('ANALYZE market_sales; ANALYZE market_sale_days'));
+  }
+}
+
+// On PostgreSQL the sales of a busy item land in the shards of the many connections that made them:
+// its days are made anew with the sales dealt over every shard in turn, so its history reads and
+// merges them all.
+async function spreadOverShards(tx, itemId) {
+  const sales = await tx.all('SELECT sold_at, price, quantity FROM market_sales WHERE item_id = ? ORDER BY sold_at', [itemId]);
+  await tx.run('DELETE FROM market_sale_days WHERE item_id = ?', [itemId]);
+  for (const { day, shard, sales: count, units, prices } of daySummaries(sales, (i) => i % saleDayShards)) {
+    await tx.run('INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices) VALUES (?, ?, ?, ?, ?, ?)', [itemId, day, shard, count, units, prices]);
+  }
 }
 
 async function run(label, env) {

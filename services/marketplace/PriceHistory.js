@@ -32,24 +32,27 @@ export const saleDayShardSql = (dialect) => (dialect === 'postgres' ? `pg_backen
 // (uint32), little-endian, in rising order of price.
 const entryBytes = 12;
 
-// A day's prices for reading: the unit prices and their counts as typed arrays, without an object
-// per price (a busy item's window holds a hundred thousand).
+// A day's prices for reading, without an object per price (a busy item's window holds a hundred
+// thousand): the unit prices as a typed array, and `before`, where before[i] is the number of sales at
+// the prices before entry i (before[length]: all the row's sales).
 function readPrices(blob) {
-  const bytes = blob ? Buffer.from(blob.buffer, blob.byteOffset, blob.byteLength) : Buffer.alloc(0);
-  if (bytes.length % entryBytes !== 0) throw new Error('a day of sales is stored damaged');
-  const length = bytes.length / entryBytes;
+  const bytes = blob ? new DataView(blob.buffer, blob.byteOffset, blob.byteLength) : new DataView(new ArrayBuffer(0));
+  if (bytes.byteLength % entryBytes !== 0) throw new Error('a day of sales is stored damaged');
+  const length = bytes.byteLength / entryBytes;
   const units = new Float64Array(length);
-  const counts = new Uint32Array(length);
+  const before = new Float64Array(length + 1);
   for (let i = 0; i < length; i++) {
-    units[i] = bytes.readDoubleLE(i * entryBytes);
-    counts[i] = bytes.readUInt32LE(i * entryBytes + 8);
+    units[i] = bytes.getFloat64(i * entryBytes, true);
+    before[i + 1] = before[i] + bytes.getUint32(i * entryBytes + 8, true);
+    // The medians' search relies on the order (and would not end without it).
+    if (!(units[i] > (i > 0 ? units[i - 1] : 0))) throw new Error('a day of sales is stored damaged');
   }
-  return { units, counts };
+  return { units, before };
 }
 
 export function decodePrices(blob) {
-  const { units, counts } = readPrices(blob);
-  return Array.from(units, (unit, i) => ({ unit, count: counts[i] }));
+  const { units, before } = readPrices(blob);
+  return Array.from(units, (unit, i) => ({ unit, count: before[i + 1] - before[i] }));
 }
 
 export function encodePrices(prices) {
@@ -104,74 +107,99 @@ export async function recordSale(tx, { auctionId, itemId, priceCents, quantity, 
   ]);
 }
 
+// The day summaries of one item's sales (rows of market_sales, in any order): { day, shard, sales,
+// units, prices } for each UTC day and shard, the i-th sale going to shard shardOf(i).
+export function daySummaries(sales, shardOf = () => 0) {
+  const summaries = new Map();
+  sales.forEach((sale, i) => {
+    const day = dayOf(Number(sale.sold_at));
+    const shard = shardOf(i);
+    const key = `${day}/${shard}`;
+    const summary = summaries.get(key) ?? { day, shard, sales: 0, units: 0, counts: new Map() };
+    const unit = Number(sale.price) / Number(sale.quantity);
+    summary.sales += 1;
+    summary.units += Number(sale.quantity);
+    summary.counts.set(unit, (summary.counts.get(unit) ?? 0) + 1);
+    summaries.set(key, summary);
+  });
+  return [...summaries.values()].map(({ counts, ...summary }) => ({
+    ...summary,
+    prices: encodePrices([...counts].sort((a, b) => a[0] - b[0]).map(([unit, count]) => ({ unit, count }))),
+  }));
+}
+
 // Makes market_sale_days anew from market_sales (for sales stored before the days were kept), one
-// item at a time.
+// item at a time, every day in shard 0.
 export async function buildSaleDays(tx) {
   await tx.run('DELETE FROM market_sale_days');
   const items = await tx.all('SELECT DISTINCT item_id FROM market_sales ORDER BY item_id');
   for (const { item_id: itemId } of items) {
-    const rows = await tx.all('SELECT sold_at, price, quantity FROM market_sales WHERE item_id = ? ORDER BY sold_at', [itemId]);
-    const days = new Map();
-    for (const row of rows) {
-      const day = dayOf(Number(row.sold_at));
-      const summary = days.get(day) ?? { sales: 0, units: 0, counts: new Map() };
-      const unit = Number(row.price) / Number(row.quantity);
-      summary.sales += 1;
-      summary.units += Number(row.quantity);
-      summary.counts.set(unit, (summary.counts.get(unit) ?? 0) + 1);
-      days.set(day, summary);
-    }
-    for (const [day, { sales, units, counts }] of days) {
-      const prices = [...counts].sort((a, b) => a[0] - b[0]).map(([unit, count]) => ({ unit, count }));
-      await tx.run('INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (?, ?, ?, ?, ?)', [
-        itemId,
-        day,
-        sales,
-        units,
-        encodePrices(prices),
-      ]);
+    const sales = await tx.all('SELECT sold_at, price, quantity FROM market_sales WHERE item_id = ? ORDER BY sold_at', [itemId]);
+    for (const { day, sales: count, units, prices } of daySummaries(sales)) {
+      await tx.run('INSERT INTO market_sale_days (item_id, day, sales, units, prices) VALUES (?, ?, ?, ?, ?)', [itemId, day, count, units, prices]);
     }
   }
 }
 
-// The median of `total` sales whose prices are given as sorted lists (one per stored row): the unit price at
-// the middle position, or the mean of the two middle ones. The lists are merged in order only up to
-// the middle, the next price always taken from a small heap of the lists' heads.
-function medianOf(lists, total) {
-  const positions = [Math.floor((total - 1) / 2), Math.floor(total / 2)];
-  const found = [];
-  const next = lists.map(() => 0);
-  const head = (list) => lists[list].units[next[list]];
-  const heap = [];
-  const sift = (at) => {
-    for (;;) {
-      const left = 2 * at + 1;
-      const right = left + 1;
-      let least = at;
-      if (left < heap.length && head(heap[left]) < head(heap[least])) least = left;
-      if (right < heap.length && head(heap[right]) < head(heap[least])) least = right;
-      if (least === at) return;
-      [heap[at], heap[least]] = [heap[least], heap[at]];
-      at = least;
-    }
-  };
-  lists.forEach((list, i) => list.units.length > 0 && heap.push(i));
-  for (let at = (heap.length >> 1) - 1; at >= 0; at--) sift(at);
-  let before = 0;
-  while (found.length < 2 && heap.length > 0) {
-    const list = heap[0];
-    const unit = head(list);
-    const count = lists[list].counts[next[list]];
-    while (found.length < 2 && positions[found.length] < before + count) found.push(unit);
-    before += count;
-    next[list] += 1;
-    if (next[list] >= lists[list].units.length) {
-      const last = heap.pop();
-      if (heap.length > 0) heap[0] = last;
-    }
-    sift(0);
+// The first index in units[from, to) whose price is not below `unit` (above it, when `past`).
+function search(units, unit, from, to, past) {
+  while (from < to) {
+    const middle = (from + to) >> 1;
+    if (units[middle] < unit || (past && units[middle] === unit)) from = middle + 1;
+    else to = middle;
   }
-  return (found[0] + found[1]) / 2;
+  return from;
+}
+
+// The unit price at `position` (from 0) in the rising order of the sales whose prices are the sorted
+// lists (from readPrices). Each list keeps a window of candidate entries; each round takes as pivot the
+// weighted median of the windows' middle prices (weighted by the windows' sizes) and counts the sales
+// below and at it, which either gives the answer or drops every candidate on one side of the pivot,
+// at least a quarter of them. So the rounds grow with the logarithm of the entries, each costing a
+// binary search per list, however many lists (a day's shards, a window's days) there are.
+function priceAt(lists, position) {
+  const low = lists.map(() => 0);
+  const high = lists.map((list) => list.units.length);
+  const lessEnd = lists.map(() => 0);
+  const atEnd = lists.map(() => 0);
+  let below = 0; // sales at the entries already dropped below every window
+  for (;;) {
+    const middles = [];
+    let candidates = 0;
+    lists.forEach(({ units }, j) => {
+      const size = high[j] - low[j];
+      if (size > 0) middles.push({ unit: units[(low[j] + high[j]) >> 1], size });
+      candidates += size;
+    });
+    if (candidates === 0) throw new Error('a day of sales is stored damaged');
+    middles.sort((a, b) => a.unit - b.unit);
+    let pivot = middles[0].unit;
+    for (let i = 0, weight = 0; weight * 2 < candidates; i++) {
+      pivot = middles[i].unit;
+      weight += middles[i].size;
+    }
+    let less = 0;
+    let upTo = 0;
+    lists.forEach(({ units, before }, j) => {
+      lessEnd[j] = search(units, pivot, low[j], high[j], false);
+      atEnd[j] = search(units, pivot, lessEnd[j], high[j], true);
+      less += before[lessEnd[j]] - before[low[j]];
+      upTo += before[atEnd[j]] - before[low[j]];
+    });
+    if (below + less > position) lists.forEach((_, j) => (high[j] = lessEnd[j]));
+    else if (below + upTo > position) return pivot;
+    else {
+      below += upTo;
+      lists.forEach((_, j) => (low[j] = atEnd[j]));
+    }
+  }
+}
+
+// The median of `total` sales whose prices are the sorted lists: the unit price at the middle
+// position, or the mean of the two middle ones.
+function medianOf(lists, total) {
+  const lower = priceAt(lists, Math.floor((total - 1) / 2));
+  return (lower + (total % 2 ? lower : priceAt(lists, total / 2))) / 2;
 }
 
 const unitAmount = (cents) => (cents === null || cents === undefined ? null : Math.round(Number(cents)) / 100);

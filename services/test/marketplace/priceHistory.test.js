@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openStorage } from '../../common/storage/Storage.js';
 import { marketplaceMigrations } from '../../marketplace/migrations.js';
-import { buildSaleDays, priceHistory } from '../../marketplace/PriceHistory.js';
+import { buildSaleDays, encodePrices, priceHistory } from '../../marketplace/PriceHistory.js';
 import { gameId, player, startMarket } from '../support/marketHarness.js';
 import { storedSaleDays } from '../support/saleDays.js';
 import { testConfig } from '../support/testConfig.js';
@@ -245,4 +245,76 @@ test('sales at one price count once each, within a day and across days, and the 
     [3, 2],
     'one stored entry per distinct price of the day',
   );
+});
+
+test('days split into shards give the figures of all their sales sorted together', async () => {
+  // A small fixed generator, so a failing round can be run again.
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
+  const now = Date.UTC(2031, 0, 10, 12);
+  const first = Math.floor(now / day) * day - 4 * day;
+  // Cents a unit: few prices, so that the shards of a day share some.
+  const pool = [50, 400 / 3, 195, 200, 200.5, 610, 1000];
+  const cents = (unit) => Math.round(unit) / 100;
+  const figures = (sold) => {
+    const sorted = [...sold].sort((a, b) => a - b);
+    const middle = (sorted[(sorted.length - 1) >> 1] + sorted[sorted.length >> 1]) / 2;
+    return sold.length === 0
+      ? { sales: 0, lowest: null, median: null, highest: null }
+      : { sales: sold.length, lowest: cents(sorted[0]), median: cents(middle), highest: cents(sorted.at(-1)) };
+  };
+  const answered = ({ sales, lowest, median, highest }) => ({ sales, lowest, median, highest });
+  try {
+    for (let round = 0; round < 25; round++) {
+      const days = []; // for each day of the 5-day window, the unit price of each of its sales
+      await market.storage.transaction(async (tx) => {
+        await tx.run('DELETE FROM market_sale_days WHERE item_id = ? AND day >= ?', [items.engine, first]);
+        for (let d = 0; d < 5; d++) {
+          const sold = [];
+          const shards = Math.floor(random() * 17);
+          for (let shard = 0; shard < shards; shard++) {
+            const prices = pool.filter(() => random() < 0.4).map((unit) => ({ unit, count: 1 + Math.floor(random() * 3) }));
+            if (prices.length === 0) continue;
+            for (const { unit, count } of prices) sold.push(...Array(count).fill(unit));
+            const sales = prices.reduce((sum, { count }) => sum + count, 0);
+            await tx.run('INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices) VALUES (?, ?, ?, ?, ?, ?)', [
+              items.engine,
+              first + d * day,
+              shard,
+              sales,
+              sales,
+              encodePrices(prices),
+            ]);
+          }
+          days.push(sold);
+        }
+      });
+      const answer = await market.storage.read((tx) => priceHistory(tx, items.engine, { days: 5, now }));
+      assert.deepEqual(answer.buckets.map(answered), days.map(figures), `round ${round}: the days`);
+      assert.deepEqual(answered(answer), figures(days.flat()), `round ${round}: the window`);
+    }
+  } finally {
+    await market.storage.transaction((tx) => tx.run('DELETE FROM market_sale_days WHERE item_id = ? AND day >= ?', [items.engine, first]));
+  }
+});
+
+test('a damaged day of sales is answered as an error, not a wrong or endless answer', async () => {
+  const now = Date.UTC(2031, 1, 10, 12);
+  const dayStart = Math.floor(now / day) * day;
+  const entries = (pairs) => encodePrices(pairs.map(([unit, count]) => ({ unit, count })));
+  const cases = [
+    { name: 'cut short', prices: entries([[100, 1], [200, 1]]).subarray(0, 20) },
+    { name: 'out of order', prices: entries([[300, 1], [200, 1], [400, 1]]) },
+    { name: 'a price that is not a number', prices: entries([[100, 1], [Number.NaN, 1]]) },
+  ];
+  for (const { name, prices } of cases) {
+    await market.storage.transaction((tx) =>
+      tx.run('INSERT INTO market_sale_days (item_id, day, shard, sales, units, prices) VALUES (?, ?, 0, 2, 2, ?)', [items.oil, dayStart, prices]),
+    );
+    try {
+      await assert.rejects(market.storage.read((tx) => priceHistory(tx, items.oil, { days: 1, now })), /stored damaged/, name);
+    } finally {
+      await market.storage.transaction((tx) => tx.run('DELETE FROM market_sale_days WHERE item_id = ? AND day = ?', [items.oil, dayStart]));
+    }
+  }
 });
