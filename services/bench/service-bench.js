@@ -13,7 +13,12 @@
 //   node services/bench/service-bench.js [--seconds 10] [--connections 32] [--only list,bid]
 //                                        [--backends sqlite,postgres] [--rounds 3] [--pin 0-1:2-3:4-5]
 // --pin LOAD:FIRST:SECOND pins this process (the load generator) and the first and second marketplace
-// process to those CPU lists (taskset), so the processes measured do not take each other's CPUs.
+// process to those CPU lists (taskset), so the processes measured do not take each other's CPUs. On a
+// machine of 8 CPUs or more it defaults to 0-1:2-3:4-5 (--pin none leaves every process to the
+// scheduler): left to it, a lone marketplace process ran at speeds that depend on where it happened to
+// run (the same code's CPU time per request swung from 212 to 391 us between runs on one machine),
+// which two processes cannot both have, so one process against two measured the scheduler as much as
+// the code. Pinned, each process has two CPUs of its own whether it runs alone or beside another.
 // SKYWARD_BENCH_PROFILE=<dir> writes a CPU profile of each marketplace process there.
 //
 // To measure another operation, add a row to `scenarios`: `kinds` makes one request of each kind it
@@ -43,7 +48,7 @@ const { values } = parseArgs({
     only: { type: 'string', default: process.env.SKYWARD_BENCH_ONLY ?? '' },
     backends: { type: 'string', default: process.env.SKYWARD_BENCH_BACKENDS ?? 'sqlite,postgres' },
     rounds: { type: 'string', default: process.env.SKYWARD_BENCH_ROUNDS ?? '3' },
-    pin: { type: 'string', default: process.env.SKYWARD_BENCH_PIN ?? '' },
+    pin: { type: 'string', default: process.env.SKYWARD_BENCH_PIN ?? (os.availableParallelism() >= 8 ? '0-1:2-3:4-5' : 'none') },
   },
 });
 const seconds = Math.min(Math.max(Number(values.seconds) || 10, 1), 60);
@@ -52,7 +57,7 @@ const only = values.only ? new Set(values.only.split(',')) : null;
 const backends = new Set(values.backends.split(','));
 const rounds = Math.min(Math.max(Number(values.rounds) || 3, 1), 15);
 const cpuList = /^\d+(-\d+)?(,\d+(-\d+)?)*$/;
-const pins = values.pin ? values.pin.split(':') : [];
+const pins = values.pin && values.pin !== 'none' ? values.pin.split(':') : [];
 if (pins.length > 3 || !pins.every((list) => cpuList.test(list))) throw new Error('--pin takes LOAD:FIRST:SECOND, each a CPU list such as 0-1 or 2,5');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
