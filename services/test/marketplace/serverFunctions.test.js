@@ -3,7 +3,7 @@
 // transactions. Both ways must keep the same rules:
 //   - one sequence of operations (with the refusals: own lot, short balance, lot gone, lot cancelled,
 //     lot expired, unknown lot, revoked token, unknown item, too few units) sent to a marketplace of
-//     each kind gives the same answers and leaves the same rows, the sale summaries' bytes included;
+//     each kind gives the same answers and leaves the same rows, the sale summaries' prices included;
 //   - a sale waits for its day's summary row when another transaction holds it, so no sale is lost;
 //   - sales of one item on one day on two connections each lock a shard of their own, so neither
 //     waits for the other.
@@ -193,8 +193,7 @@ async function holdDay(market, itemId, dayStart) {
      SELECT $1, $2, shard, 0, 0, ''::BYTEA FROM generate_series(0, $3 - 1) shard ON CONFLICT DO NOTHING`,
     [itemId, dayStart, saleDayShards],
   );
-  const { rows } = await client.query('SELECT prices FROM market_sale_days WHERE item_id = $1 AND day = $2 AND shard = 0 FOR UPDATE', [itemId, dayStart]);
-  await client.query('SELECT 1 FROM market_sale_days WHERE item_id = $1 AND day = $2 FOR UPDATE', [itemId, dayStart]);
+  const { rows } = await client.query('SELECT prices FROM market_sale_days WHERE item_id = $1 AND day = $2 ORDER BY shard FOR UPDATE', [itemId, dayStart]);
   return {
     async waited() {
       const blocked = await client.query('SELECT 1 FROM pg_locks WHERE NOT granted AND pg_backend_pid() = ANY (pg_blocking_pids(pid))');
