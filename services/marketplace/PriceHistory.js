@@ -221,7 +221,8 @@ export async function priceHistory(tx, itemId, { days, now }) {
   const byDay = new Map();
   for (const row of rows) {
     const day = Math.round((Number(row.day) - start) / dayMs);
-    byDay.set(day, [...(byDay.get(day) ?? []), row]);
+    if (!byDay.has(day)) byDay.set(day, []);
+    byDay.get(day).push(row);
   }
   const buckets = [];
   const window = { sales: 0, units: 0, lists: [] };
